@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Tikko needs to build, run and test, and builds it into build/.
+# Quick when everything is already there. Usage: scripts/setup.sh [extra cmake args...]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+
+packages=(
+  # build
+  cmake g++ ninja-build pkg-config qt6-base-dev libsdl2-dev libsndfile1-dev libfluidsynth-dev
+  libxcb1-dev libbenchmark-dev
+  # run: the General MIDI SoundFont, the fonts the windows name, the desktop's mixer program
+  timgm6mb-soundfont fonts-liberation2
+  # tests: a real X server, a window manager, input and screenshots
+  xvfb xauth xdotool openbox imagemagick x11-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S "$here" -B "$here/build" -G Ninja "$@" >/dev/null
+cmake --build "$here/build" --parallel "$(nproc)"

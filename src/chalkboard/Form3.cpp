@@ -1,0 +1,3 @@
+#include "chalkboard/Form3.h"
+
+Form3::Form3() { setObjectName(QStringLiteral("Form3")); }

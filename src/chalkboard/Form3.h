@@ -1,0 +1,10 @@
+#pragma once
+// The ChalkBoard window.
+
+#include "toolkit/Form.h"
+
+class Form3 : public tk::Form {
+  Q_OBJECT
+ public:
+  Form3();
+};

@@ -1,0 +1,3 @@
+#include "colors_shapes/Form2.h"
+
+Form2::Form2() { setObjectName(QStringLiteral("Form2")); }

@@ -1,0 +1,97 @@
+#pragma once
+// The multimedia device: one sound (a wave file, a MIDI tune, or the recording) that a
+// window opens, plays, records, saves and closes through a few properties and command
+// words. It is also a control on its window: it can be shown, hidden and take the focus,
+// and its bar carries a Play and a Record button.
+//
+// Every command is defined in every state. A command that cannot be carried out (no file,
+// device not open, nothing to record from) changes nothing and raises nothing:
+//   "open"   opens DeviceType on FileName ("Sequencer" may open with no file); words are
+//            case-insensitive. Opening an open device first closes it.
+//   "close"  releases the device; closing a closed device does nothing.
+//   "play"   plays from the position and returns at once. "play" followed at once by
+//            "prev" lets the whole sound be heard and leaves the device at its start, so the
+//            next "play" starts from the beginning.
+//   "prev"   goes to the start (see "play").
+//   "stop"   stops playing or recording; the position stays.
+//   "seek"   goes to the start, like "prev".
+//   "record" records from the default input, from the position, until "stop".
+//   "save"   writes the recording to FileName (16-bit PCM WAV, atomically: a failed save
+//            leaves the old file as it was).
+// Length and Position are in milliseconds. StatusUpdate is raised on the UI thread every
+// UpdateInterval milliseconds while the device is open (also after a tune has ended, with
+// Position = Length).
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class QAbstractButton;
+
+class MediaControl : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QString DeviceType READ deviceType WRITE setDeviceType)
+  Q_PROPERTY(QString FileName READ fileName WRITE setFileName)
+  Q_PROPERTY(bool Notify READ notify WRITE setNotify)
+  Q_PROPERTY(bool Wait READ wait WRITE setWait)
+  Q_PROPERTY(bool Shareable READ shareable WRITE setShareable)
+  Q_PROPERTY(QString Command READ command WRITE setCommand)
+  Q_PROPERTY(bool RecordEnabled READ recordEnabled WRITE setRecordEnabled)
+  Q_PROPERTY(int Length READ length)
+  Q_PROPERTY(int Position READ position)
+  Q_PROPERTY(int UpdateInterval READ updateInterval WRITE setUpdateInterval)
+
+ public:
+  explicit MediaControl(QWidget* parent = nullptr);
+  ~MediaControl() override;  // closes the device
+
+  void setTabStop(bool on);
+
+  QString deviceType() const { return deviceType_; }
+  void setDeviceType(const QString& type) { deviceType_ = type; }
+  QString fileName() const { return fileName_; }
+  void setFileName(const QString& path) { fileName_ = path; }
+  bool notify() const { return notify_; }
+  void setNotify(bool on) { notify_ = on; }
+  bool wait() const { return wait_; }
+  void setWait(bool on) { wait_ = on; }
+  bool shareable() const { return shareable_; }
+  void setShareable(bool on) { shareable_ = on; }
+
+  // Runs one command word (see above). Command reads back the last word given.
+  void setCommand(const QString& word);
+  QString command() const { return command_; }
+
+  bool isOpen() const;
+  bool isPlaying() const;
+  bool isRecording() const;
+  int length() const;    // milliseconds; 0 when nothing is open
+  int position() const;  // milliseconds
+
+  // While false the bar's Record button cannot be used.
+  bool recordEnabled() const { return recordEnabled_; }
+  void setRecordEnabled(bool on);
+  // Milliseconds between StatusUpdate events (default 1000; 0 stops them).
+  int updateInterval() const { return updateInterval_; }
+  void setUpdateInterval(int ms);
+
+  QAbstractButton* playButton() const;
+  QAbstractButton* recordButton() const;
+
+ signals:
+  void StatusUpdate();
+  void PlayClick();    // the bar's Play button was pressed
+  void RecordClick();  // the bar's Record button was pressed
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  QString deviceType_;
+  QString fileName_;
+  QString command_;
+  bool notify_ = false;
+  bool wait_ = true;
+  bool shareable_ = false;
+  bool recordEnabled_ = true;
+  int updateInterval_ = 1000;
+};

@@ -1,0 +1,108 @@
+#include "toolkit/ControlTable.h"
+
+#include "toolkit/Pictures.h"
+
+#include <QHash>
+
+namespace tk {
+
+QFont makeFont(const Font& font, const QFont& fallback) {
+  if (!font.family) return fallback;
+  QFont f(QString::fromLatin1(font.family));
+  f.setPointSizeF(font.points);
+  f.setBold(font.bold);
+  f.setStyleHint(QFont::SansSerif);
+  return f;
+}
+
+namespace {
+
+QWidget* create(const ControlSpec& row, QWidget* parent) {
+  const QString caption = QString::fromLatin1(row.caption);
+  const Qt::Alignment align =
+      (row.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop;
+  switch (row.kind) {
+    case Kind::Label:
+    case Kind::TransparentLabel: {
+      auto* w = new Label(parent);
+      w->setText(caption);
+      w->setAlignment(align);
+      if (row.kind == Kind::TransparentLabel) w->setTransparent(true);
+      w->setBackColor(row.back);
+      w->setForeColor(row.fore);
+      return w;
+    }
+    case Kind::Shape: {
+      auto* w = new Shape(parent);
+      w->setKind(row.shape);
+      w->setFillColor(row.fill);
+      w->setBorder(row.border == noColor ? 0 : row.border, row.borderWidth);
+      return w;
+    }
+    case Kind::Image: {
+      auto* w = new Image(parent);
+      w->setStretch(row.stretch);
+      if (row.picture) w->setPicture(readPicture(QString::fromLatin1(row.picture)));
+      return w;
+    }
+    case Kind::TextBox:
+    case Kind::ReadOnlyBox: {
+      auto* w = new TextBox(parent);
+      w->setText(caption);
+      w->setReadOnly(row.kind == Kind::ReadOnlyBox);
+      w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      w->setBackColor(row.back);
+      w->setForeColor(row.fore);
+      return w;
+    }
+    case Kind::Button: {
+      auto* w = new Button(parent);
+      w->setText(caption);
+      w->setBackColor(row.back);
+      return w;
+    }
+    case Kind::CheckBox: {
+      auto* w = new CheckBox(parent);
+      w->setText(caption);
+      w->setBackColor(row.back);
+      w->setForeColor(row.fore);
+      return w;
+    }
+    case Kind::Frame: {
+      auto* w = new Frame(parent);
+      w->setBackColor(row.back);
+      return w;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void buildControls(QWidget* client, std::span<const ControlSpec> table) {
+  QHash<QString, QWidget*> built;
+  for (const auto& row : table) {
+    QWidget* parent = client;
+    if (row.frame) {
+      parent = built.value(QString::fromLatin1(row.frame));
+      if (!parent) parent = client->findChild<QWidget*>(QString::fromLatin1(row.frame));
+      Q_ASSERT_X(parent, "tk::buildControls", row.frame);
+      if (!parent) parent = client;
+    }
+    QWidget* w = create(row, parent);
+    w->setObjectName(QString::fromLatin1(row.name));
+    w->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
+    w->setFont(makeFont(row.font, client->font()));
+    if (row.pointer) {
+      if (auto cursor = readCursor(QString::fromLatin1(row.pointer))) w->setCursor(*cursor);
+    }
+    w->setVisible(row.visible);
+    built.insert(w->objectName(), w);
+  }
+  // Topmost first: raise from the bottom of the table up.
+  for (auto it = table.rbegin(); it != table.rend(); ++it) {
+    if (QWidget* w = built.value(QString::fromLatin1(it->name))) w->raise();
+  }
+}
+
+}  // namespace tk

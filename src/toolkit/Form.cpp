@@ -1,0 +1,138 @@
+#include "toolkit/Form.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+
+namespace tk {
+
+namespace {
+
+// What a window's frame adds when the window system has not told us yet (or draws none):
+// a thin border and a title bar.
+constexpr QMargins assumedFrame(4, 24, 4, 4);
+
+QPoint twipsAt(const QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  return QPoint(toTwips(p.x()), toTwips(p.y()));
+}
+
+}  // namespace
+
+QSize screenTwips() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QSize px = screen ? screen->geometry().size() : QSize(800, 600);
+  return QSize(toTwips(px.width()), toTwips(px.height()));
+}
+
+// ---- ClientArea ----------------------------------------------------------
+
+ClientArea::ClientArea(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+
+void ClientArea::mousePressEvent(QMouseEvent* e) {
+  const QPoint t = twipsAt(e);
+  emit MouseDown(e->buttons(), t.x(), t.y());
+}
+
+void ClientArea::mouseMoveEvent(QMouseEvent* e) {
+  const QPoint t = twipsAt(e);
+  emit MouseMove(e->buttons(), t.x(), t.y());
+}
+
+void ClientArea::mouseReleaseEvent(QMouseEvent* e) {
+  const QPoint t = twipsAt(e);
+  emit MouseUp(e->buttons(), t.x(), t.y());
+  const bool wasDouble = afterDouble_;
+  afterDouble_ = false;
+  if (e->button() == Qt::LeftButton && !wasDouble && rect().contains(e->position().toPoint()))
+    emit Click();
+}
+
+void ClientArea::mouseDoubleClickEvent(QMouseEvent* e) {
+  afterDouble_ = true;
+  const QPoint t = twipsAt(e);
+  emit MouseDown(e->buttons(), t.x(), t.y());
+}
+
+// ---- Form ----------------------------------------------------------------
+
+Form::Form(ClientArea* client) : client_(client ? client : new ClientArea) {
+  setCentralWidget(client_);
+  outer_ = size();
+}
+
+Form::~Form() {
+  if (detach_) detach_();
+}
+
+void Form::setBackColor(BgrColor color) {
+  QPalette p = client_->palette();
+  p.setColor(QPalette::Window, toColor(color));
+  client_->setPalette(p);
+}
+
+void Form::setFixedNoControlBox() {
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+QMargins Form::frame() const {
+  if (isVisible()) {
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins real(inner.left() - outer.left(), inner.top() - outer.top(),
+                        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    if (!real.isNull()) return real;
+  }
+  return QMargins();
+}
+
+// Before the window system has the window, the granted size is what we cut it to.
+int Form::Width() const { return toTwips(isVisible() ? frameGeometry().width() : outer_.width()); }
+int Form::Height() const { return toTwips(isVisible() ? frameGeometry().height() : outer_.height()); }
+int Form::Left() const { return toTwips(frameGeometry().left()); }
+int Form::Top() const { return toTwips(frameGeometry().top()); }
+
+void Form::setSize(double widthTwips, double heightTwips) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QSize scr = screen ? screen->geometry().size() : QSize(800, 600);
+  const QSize most(scr.width() + assumedFrame.left() + assumedFrame.right(),
+                   scr.height() + assumedFrame.top() + assumedFrame.bottom());
+  const auto cut = [](double twips, int max) {
+    const double px = twips / twipsPerPixel;
+    if (!(px > 1)) return 1;  // also catches NaN
+    return px > max ? max : int(px);
+  };
+  outer_ = QSize(cut(widthTwips, most.width()), cut(heightTwips, most.height()));
+  const QMargins m = frame();
+  resize(std::max(1, outer_.width() - m.left() - m.right()),
+         std::max(1, outer_.height() - m.top() - m.bottom()));
+}
+
+void Form::setPlace(int leftTwips, int topTwips) { move(toPixels(leftTwips), toPixels(topTwips)); }
+
+void Form::fillScreen() {
+  const QSize screen = screenTwips();
+  // Computed in single precision, as the windows' design asks.
+  setSize(float(screen.width()) * 100.0f, float(screen.height()) * 100.0f);
+  setPlace((screen.width() - Width()) / 2, (screen.height() - Height()) / 2);
+}
+
+void Form::closeEvent(QCloseEvent* e) {
+  e->accept();
+  if (!unloading_) runUnload();
+}
+
+void Form::runLoad() { Form_Load(); }
+
+void Form::runUnload() {
+  if (unloading_) return;
+  unloading_ = true;
+  Form_Unload();
+  if (detach_) detach_();
+  detach_ = nullptr;
+  hide();
+  deleteLater();
+}
+
+}  // namespace tk

@@ -1,0 +1,116 @@
+#pragma once
+// A window of the program. Each window is a class with one instance, held by Forms:
+// loading runs Form_Load, unloading runs Form_Unload. Sizes and places are in twips and
+// describe the whole window, frame included; controls sit in client() at twip places.
+
+#include "toolkit/Units.h"
+
+#include <QMainWindow>
+#include <functional>
+
+namespace tk {
+
+// The client area: raises the window's own mouse events (a click that no control takes).
+class ClientArea : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ClientArea(QWidget* parent = nullptr);
+
+ signals:
+  void Click();
+  void MouseDown(Qt::MouseButtons buttons, int x, int y);  // x, y in twips
+  void MouseMove(Qt::MouseButtons buttons, int x, int y);
+  void MouseUp(Qt::MouseButtons buttons, int x, int y);
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+ private:
+  bool afterDouble_ = false;
+};
+
+class Form : public QMainWindow {
+  Q_OBJECT
+ public:
+  // `client` replaces the plain client area (a drawing surface, say); the form owns it.
+  explicit Form(ClientArea* client = nullptr);
+  ~Form() override;
+
+  ClientArea* client() const { return client_; }
+
+  void setCaption(const QString& text) { setWindowTitle(text); }
+  void setBackColor(BgrColor color);
+  // Fixed single border without control box, minimise and maximise buttons, and no
+  // task-bar button.
+  void setFixedNoControlBox();
+
+  // Whole-window size and place in twips.
+  int Width() const;
+  int Height() const;
+  int Left() const;
+  int Top() const;
+  // A size request is cut to the largest the window system allows: the screen plus the
+  // window's frame. We cut it ourselves: some window systems grant anything asked.
+  void setSize(double widthTwips, double heightTwips);
+  void setPlace(int leftTwips, int topTwips);
+
+  // Asks for 100 times the screen, reads back the granted size and centres it on the
+  // screen (left and top may be negative).
+  void fillScreen();
+
+  bool isUnloading() const { return unloading_; }
+
+ protected:
+  virtual void Form_Load() {}
+  virtual void Form_Unload() {}
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  friend class Forms;
+  void runLoad();
+  void runUnload();
+  QMargins frame() const;
+
+  ClientArea* client_;
+  QSize outer_;  // granted whole-window size in pixels
+  std::function<void()> detach_;
+  bool unloading_ = false;
+};
+
+// Screen size in twips.
+QSize screenTwips();
+
+// The single instances of the windows. get<F>() loads F when it is not loaded.
+class Forms {
+ public:
+  template <class F>
+  static F& get() {
+    auto& p = slot<F>();
+    if (!p) {
+      p = new F;
+      p->detach_ = [] { slot<F>() = nullptr; };
+      p->runLoad();
+    }
+    return *p;
+  }
+  template <class F>
+  static F* ifLoaded() { return slot<F>(); }
+  template <class F>
+  static bool isLoaded() { return slot<F>() != nullptr; }
+  template <class F>
+  static void unload() {
+    if (F* f = slot<F>()) f->runUnload();
+  }
+
+ private:
+  template <class F>
+  static F*& slot() {
+    static F* instance = nullptr;
+    return instance;
+  }
+};
+
+}  // namespace tk

@@ -1,0 +1,105 @@
+#include "toolkit/Pictures.h"
+
+#include "toolkit/Controls.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QWidget>
+
+namespace tk {
+
+namespace {
+
+// Files over this size are no picture of ours; refusing them keeps a stray huge file from
+// stalling a click.
+constexpr qint64 maxPictureBytes = 16 * 1024 * 1024;
+
+std::optional<QByteArray> readSmallFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly) || f.size() > maxPictureBytes) return std::nullopt;
+  return f.readAll();
+}
+
+// Decodes every image of the data and keeps the largest (icons hold several sizes).
+QImage decodeLargest(const QByteArray& data, const QByteArray& format) {
+  QBuffer buffer;
+  buffer.setData(data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, format);
+  reader.setDecideFormatFromContent(format.isEmpty());
+  QImage best;
+  const int count = std::max(1, reader.imageCount());
+  for (int i = 0; i < count && i < 32; ++i) {
+    if (i > 0 && !reader.jumpToImage(i)) break;
+    const QImage img = reader.read();
+    if (img.isNull()) continue;
+    if (qint64(img.width()) * img.height() > qint64(best.width()) * best.height()) best = img;
+  }
+  return best;
+}
+
+QByteArray formatOf(const QByteArray& data) {
+  // Windows icon and cursor files: reserved 0, type 1 (icon) or 2 (cursor).
+  if (data.size() >= 6 && data[0] == 0 && data[1] == 0 && data[3] == 0) {
+    if (data[2] == 1) return "ico";
+    if (data[2] == 2) return "cur";
+  }
+  return {};
+}
+
+QImage decode(const QByteArray& data) {
+  const QByteArray format = formatOf(data);
+  if (format == "cur") {
+    // Qt's icon reader takes cursor files when told they are icons: same layout.
+    QByteArray asIcon = data;
+    asIcon[2] = 1;
+    return decodeLargest(asIcon, "ico");
+  }
+  return decodeLargest(data, format);
+}
+
+}  // namespace
+
+QPixmap readPicture(const QString& path) {
+  const auto data = readSmallFile(path);
+  if (!data) return {};
+  return QPixmap::fromImage(decode(*data));
+}
+
+bool loadPicture(Image* image, const QString& path) {
+  const QPixmap picture = readPicture(path);
+  if (picture.isNull()) return false;
+  image->setPicture(picture);
+  image->setPictureSource(path);
+  return true;
+}
+
+std::optional<QPoint> cursorHotSpot(const QByteArray& data) {
+  if (data.size() < 6 + 16 || formatOf(data) != "cur") return std::nullopt;
+  const auto u16 = [&](int at) {
+    return int(quint8(data[at])) | (int(quint8(data[at + 1])) << 8);
+  };
+  if (u16(4) < 1) return std::nullopt;
+  return QPoint(u16(10), u16(12));
+}
+
+std::optional<QCursor> readCursor(const QString& path) {
+  const auto data = readSmallFile(path);
+  if (!data) return std::nullopt;
+  const QImage image = decode(*data);
+  if (image.isNull()) return std::nullopt;
+  QPoint hot = cursorHotSpot(*data).value_or(QPoint(0, 0));
+  hot.setX(std::clamp(hot.x(), 0, image.width() - 1));
+  hot.setY(std::clamp(hot.y(), 0, image.height() - 1));
+  return QCursor(QPixmap::fromImage(image), hot.x(), hot.y());
+}
+
+bool loadPointer(QWidget* widget, const QString& path) {
+  const auto cursor = readCursor(path);
+  if (!cursor) return false;
+  widget->setCursor(*cursor);
+  return true;
+}
+
+}  // namespace tk
