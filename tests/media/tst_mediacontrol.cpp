@@ -3,10 +3,15 @@
 #include <sndfile.h>
 #include <sys/resource.h>
 
+#include <unistd.h>
+
 #include <QDir>
+#include <QTemporaryFile>
+#include <QtEndian>
 #include <QFile>
 #include <csignal>
 #include <cmath>
+#include <cstdio>
 #include <QSignalSpy>
 #include <QAbstractButton>
 #include <QTimer>
@@ -77,6 +82,64 @@ std::unique_ptr<MediaControl> recordMs(const ProgramDir& dir, const QString& fil
   return dev;
 }
 
+// Catches what would reach the terminal while it lives: Qt messages, and whatever a library
+// writes straight to stderr.
+class Quiet {
+ public:
+  Quiet() {
+    file_.open();
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    dup2(file_.handle(), STDERR_FILENO);
+    messages().clear();
+    previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+      messages() << m;
+    });
+  }
+  ~Quiet() { restore(); }
+  QString printed() {
+    restore();
+    file_.seek(0);
+    return QString::fromLocal8Bit(file_.readAll()) + messages().join(QLatin1Char('\n'));
+  }
+
+ private:
+  static QStringList& messages() {
+    static QStringList list;
+    return list;
+  }
+  void restore() {
+    if (saved_ < 0) return;
+    qInstallMessageHandler(previous_);
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    saved_ = -1;
+  }
+  QTemporaryFile file_;
+  int saved_ = -1;
+  QtMessageHandler previous_ = nullptr;
+};
+
+QByteArray wavHeader(int channels, int sampleRate, int dataBytes) {
+  QByteArray h;
+  const auto u32 = [&](quint32 x) { char b[4]; qToLittleEndian(x, b); h.append(b, 4); };
+  const auto u16 = [&](quint16 x) { char b[2]; qToLittleEndian(x, b); h.append(b, 2); };
+  h.append("RIFF");
+  u32(quint32(36 + dataBytes));
+  h.append("WAVEfmt ");
+  u32(16);
+  u16(1);
+  u16(quint16(channels));
+  u32(quint32(sampleRate));
+  u32(quint32(sampleRate * channels * 2));
+  u16(quint16(channels * 2));
+  u16(16);
+  h.append("data");
+  u32(quint32(dataBytes));
+  return h;
+}
+
 std::unique_ptr<MediaControl> sequencer(const QString& path) {
   auto d = std::make_unique<MediaControl>();
   d->setDeviceType(QStringLiteral("Sequencer"));
@@ -121,6 +184,9 @@ class TestMediaControl : public QObject {
   void recordAgainStartsAgainAndKeepsWhatWasBefore();
   void failedSaveRaisesNothingAndKeepsTheOldFile_data();
   void failedSaveRaisesNothingAndKeepsTheOldFile();
+
+  void badFilesFailToOpenQuietly_data();
+  void badFilesFailToOpenQuietly();
 };
 
 void TestMediaControl::waveIsHeardInTheMix() {
@@ -517,6 +583,70 @@ void TestMediaControl::failedSaveRaisesNothingAndKeepsTheOldFile() {
   dev->setFileName(dir.file(QStringLiteral("voice.wav")));
   dev->setCommand(QStringLiteral("save"));
   QCOMPARE(readWav(dir.file(QStringLiteral("voice.wav"))).samples.size(), std::size_t(rate));
+  AudioEngine::instance().setTestInput({});
+}
+
+void TestMediaControl::badFilesFailToOpenQuietly_data() {
+  QTest::addColumn<QString>("deviceType");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("bytes");  // null: no such file
+  QTest::addColumn<int>("lengthMs");      // -1: "open" fails
+  const QByteArray tune = smallmidi::tune(2);
+  const QByteArray wave = wavHeader(1, 22050, 22050) + QByteArray(22050, '\x10');  // 500 ms
+  const QString w = QStringLiteral("WaveAudio"), seq = QStringLiteral("Sequencer");
+  QTest::newRow("wave missing") << w << "a.WAV" << QByteArray() << -1;
+  QTest::newRow("wave empty") << w << "a.WAV" << QByteArray("") << -1;
+  QTest::newRow("wave garbage") << w << "a.WAV" << QByteArray(3000, '\x5a') << -1;
+  QTest::newRow("wave header only") << w << "a.WAV" << wavHeader(1, 22050, 0) << -1;
+  QTest::newRow("wave cut inside the header") << w << "a.WAV" << wave.left(30) << -1;
+  QTest::newRow("wave with zero channels") << w << "a.WAV" << wavHeader(0, 22050, 4000) + QByteArray(4000, 1) << -1;
+  QTest::newRow("wave with zero rate") << w << "a.WAV" << wavHeader(1, 0, 4000) + QByteArray(4000, 1) << -1;
+  QTest::newRow("midi named .wav") << w << "a.WAV" << tune << -1;
+  QTest::newRow("wave with no file name") << w << "" << QByteArray() << -1;
+  QTest::newRow("wave cut inside the data: what is there plays") << w << "a.WAV" << wave.left(44 + 11026) << 250;
+  QTest::newRow("midi missing") << seq << "music1.mid" << QByteArray() << -1;
+  QTest::newRow("midi empty") << seq << "music1.mid" << QByteArray("") << -1;
+  QTest::newRow("midi garbage") << seq << "music1.mid" << QByteArray(3000, '\x5a') << -1;
+  QTest::newRow("midi truncated") << seq << "music1.mid" << tune.left(tune.size() - 7) << -1;
+  QTest::newRow("wave named .mid") << seq << "music1.mid" << wave << -1;
+  QTest::newRow("unknown device type") << "CDAudio" << "a.WAV" << wave << -1;
+}
+
+void TestMediaControl::badFilesFailToOpenQuietly() {
+  QFETCH(QString, deviceType);
+  QFETCH(QString, name);
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, lengthMs);
+  ProgramDir dir(ProgramDir::Seed::Empty);
+  if (!bytes.isNull()) dir.writeBytes(name, bytes);
+  AudioEngine::instance().setTestInput(std::vector<float>(std::size_t(rate), 0.5f));
+  Quiet quiet;
+  {
+    MediaControl dev;
+    dev.setDeviceType(deviceType);
+    dev.setFileName(name.isEmpty() ? QString() : dir.file(name));
+    dev.setCommand(QStringLiteral("open"));
+    QCOMPARE(dev.isOpen(), lengthMs >= 0);
+    QCOMPARE(dev.length(), std::max(lengthMs, 0));
+    if (lengthMs < 0) {
+      std::vector<float> mix;
+      for (const char* word : {"play", "prev", "record", "stop", "save", "seek", "play", "close"}) {
+        dev.setCommand(QLatin1String(word));
+        append(mix, pullMs(50));
+        QVERIFY(!dev.isOpen() && !dev.isPlaying() && !dev.isRecording());
+        QCOMPARE(dev.position(), 0);
+      }
+      QCOMPARE(peak(mix), 0.0f);
+      QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), bytes.isNull() ? 0 : 1);  // "save" wrote nothing
+      QCOMPARE(bytesOf(dir.file(name)), bytes);
+    } else {
+      dev.setCommand(QStringLiteral("play"));
+      pullMs(400);
+      QCOMPARE(dev.position(), lengthMs);
+    }
+  }
+  const QString printed = quiet.printed();
+  QVERIFY2(printed.isEmpty(), qPrintable(printed));
   AudioEngine::instance().setTestInput({});
 }
 
