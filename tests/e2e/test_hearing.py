@@ -1,0 +1,61 @@
+"""The ear of the end-to-end tests: it must hear a sound through the engine's rate change and
+at any volume, and must not hear it in silence or in another sound."""
+
+import os
+import sys
+import unittest
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import hearing  # noqa: E402
+
+RATE = 22050
+OUT = 48000
+
+
+def voice(f0, f1, seconds=0.4, seed=0):
+    """A voice-like test sound: a pitch glide with harmonics under a syllable envelope."""
+    t = np.arange(int(seconds * RATE)) / RATE
+    pitch = f0 + (f1 - f0) * t / seconds
+    phase = 2 * np.pi * np.cumsum(pitch) / RATE
+    tone = sum(np.sin(k * phase) / k for k in range(1, 6))
+    noise = np.random.default_rng(seed).normal(0, 0.05, len(t))
+    return (np.sin(np.pi * t / seconds) ** 2 * (tone + noise) * 0.5).astype(np.float64)
+
+
+def played(pieces, seconds=2.0):
+    """The stereo output at 48 kHz with each (sound, start, gain) mixed in."""
+    mix = np.zeros(int(seconds * RATE))
+    for sound, at, gain in pieces:
+        i = int(at * RATE)
+        part = sound[: len(mix) - i]
+        mix[i:i + len(part)] += gain * part
+    out = hearing.to_rate(mix, RATE, OUT)
+    return np.stack([out, out], axis=1)
+
+
+class Hearing(unittest.TestCase):
+    def test_cases(self):
+        bee, dee = voice(180, 240), voice(220, 160, seed=1)
+        cases = [
+            # name, output, expect heard, where (s)
+            ("alone, loud", played([(bee, 0.7, 1.0)]), True, 0.7),
+            ("alone, quiet", played([(bee, 0.3, 0.05)]), True, 0.3),
+            ("under a softer other sound", played([(bee, 1.0, 1.0), (dee, 0.9, 0.25)]), True, 1.0),
+            ("cut off by the end of the output", played([(bee, 1.9, 1.0)]), False, None),
+            ("silence", played([]), False, None),
+            ("another sound", played([(dee, 0.5, 1.0)]), False, None),
+            ("noise", np.random.default_rng(3).normal(0, 0.2, (OUT, 2)), False, None),
+        ]
+        for name, output, heard, where in cases:
+            with self.subTest(name):
+                score, at = hearing.find(output, OUT, bee, RATE)
+                self.assertEqual(score >= hearing.HEARD, heard, "score %.3f" % score)
+                if where is not None:
+                    self.assertAlmostEqual(at, where, delta=0.002)
+
+
+if __name__ == "__main__":
+    unittest.main()
