@@ -12,7 +12,7 @@ import time
 
 import numpy as np
 
-TOOLS = ("xdotool", "openbox", "import", "convert", "xwininfo", "xprop")
+TOOLS = ("xdotool", "openbox", "import", "convert", "identify", "xwininfo", "xprop", "fc-match")
 
 TWIPS_PER_PIXEL = 15
 
