@@ -1,14 +1,14 @@
 """Hearing a sound in what the program played: the sound file's own samples against the
-output, brought to the file's rate, by normalised cross-correlation. Scale does not matter
-(a quieter mix still matches); another sound or silence scores low.
+output, brought to the file's rate, by normalised cross-correlation, whole and part by part.
+Scale does not matter (a quieter mix still matches); another sound or silence scores low.
 """
 
 import wave
 
 import numpy as np
 
-# A sound counts as heard when some stretch of the output is at least this close to it
-# (1 = the same samples up to scale). Different spoken words stay well below it.
+# A sound counts as heard when every part of it is at least this close to a stretch of the
+# output (1 = the same samples up to scale). Different spoken words stay well below it.
 HEARD = 0.8
 # Stretches quieter than this (RMS) are silence, whatever their shape.
 SILENT_RMS = 1e-4
@@ -53,15 +53,37 @@ def correlation(signal, template):
     return score
 
 
-def find(output, out_rate, sound, sound_rate):
-    """Where the sound best matches the output: (score, start in seconds)."""
+def part_scores(signal, template, lag, part):
+    """The likeness of each part of the template to the signal at lag, for the parts that
+    carry sound (quiet parts, such as a fade, are left out)."""
+    n = len(template) // part * part
+    x = signal[lag:lag + n].reshape(-1, part)
+    t = template[:n].reshape(-1, part)
+    energy = (t * t).sum(axis=1)
+    norm = np.sqrt((x * x).sum(axis=1) * energy)
+    scores = np.where(norm > 0, (x * t).sum(axis=1) / np.where(norm > 0, norm, 1.0), 0.0)
+    return scores[energy >= 0.01 * energy.mean()]
+
+
+def find(output, out_rate, sound, sound_rate, part_ms=25):
+    """Where the sound best matches the output: (score, start in seconds). The score is that
+    of the sound's worst-matching part, so a sound that shares most of itself with another
+    (the vowel of "bee" and "dee") does not pass for it."""
     signal = to_rate(mono(output), out_rate, sound_rate)
     template = np.asarray(sound, dtype=np.float64)
-    if len(signal) == 0 or len(template) == 0:
+    if len(signal) < len(template) or len(template) == 0:
         return 0.0, 0.0
-    score = correlation(signal, template)
-    best = int(np.argmax(score))
-    return float(score[best]), best / sound_rate
+    whole = correlation(signal, template)
+    part = max(1, int(sound_rate * part_ms / 1000))
+    best, best_lag = 0.0, 0
+    for lag in np.argsort(whole)[::-1][:40]:
+        if whole[lag] < 0.5:
+            break
+        scores = part_scores(signal, template, int(lag), part)
+        score = float(scores.min()) if len(scores) else 0.0
+        if score > best:
+            best, best_lag = score, int(lag)
+    return best, best_lag / sound_rate
 
 
 def rms(output):

@@ -1,6 +1,7 @@
 """The scenarios: what a child or a grown-up does with the program, and what they must see
 and hear. One function each, registered in ALL under the name CTest runs it by."""
 
+import os
 import subprocess
 import time
 
@@ -96,7 +97,9 @@ def start(session):
 # ---- hearing ---------------------------------------------------------------------
 
 def load_sound(session, name):
-    return hearing.read_wav(session.tikko.asset(name))
+    """A sound file as the bundled assets hold it (not the program directory's copy, which a
+    test may change)."""
+    return hearing.read_wav(os.path.join(session.assets, name))
 
 
 def wait_heard(session, sound, since, what, timeout=30, may_end=False):

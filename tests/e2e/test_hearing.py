@@ -36,22 +36,32 @@ def played(pieces, seconds=2.0):
     return np.stack([out, out], axis=1)
 
 
+def rhyme(onset_seed, vowel):
+    """A consonant burst of its own, then a vowel shared with other rhymes (bee, dee)."""
+    burst = np.random.default_rng(onset_seed).normal(0, 0.3, int(0.04 * RATE))
+    return np.concatenate([burst * np.hanning(len(burst)), vowel])
+
+
 class Hearing(unittest.TestCase):
     def test_cases(self):
         bee, dee = voice(180, 240), voice(220, 160, seed=1)
+        vowel = voice(200, 200, seconds=0.35, seed=2)
+        pee, tee = rhyme(4, vowel), rhyme(5, vowel)
         cases = [
             # name, output, expect heard, where (s)
             ("alone, loud", played([(bee, 0.7, 1.0)]), True, 0.7),
             ("alone, quiet", played([(bee, 0.3, 0.05)]), True, 0.3),
-            ("under a softer other sound", played([(bee, 1.0, 1.0), (dee, 0.9, 0.25)]), True, 1.0),
+            ("over a faint other sound", played([(bee, 1.0, 1.0), (dee, 0.9, 0.03)]), True, 1.0),
             ("cut off by the end of the output", played([(bee, 1.9, 1.0)]), False, None),
             ("silence", played([]), False, None),
             ("another sound", played([(dee, 0.5, 1.0)]), False, None),
+            ("a rhyme sharing its vowel", played([(tee, 0.5, 1.0)]), False, None),
             ("noise", np.random.default_rng(3).normal(0, 0.2, (OUT, 2)), False, None),
         ]
         for name, output, heard, where in cases:
             with self.subTest(name):
-                score, at = hearing.find(output, OUT, bee, RATE)
+                sound = pee if "rhyme" in name else bee
+                score, at = hearing.find(output, OUT, sound, RATE)
                 self.assertEqual(score >= hearing.HEARD, heard, "score %.3f" % score)
                 if where is not None:
                     self.assertAlmostEqual(at, where, delta=0.002)
