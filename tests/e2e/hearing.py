@@ -9,7 +9,7 @@ import numpy as np
 
 # A sound counts as heard when every part of it is at least this close to a stretch of the
 # output (1 = the same samples up to scale). Different spoken words stay well below it.
-HEARD = 0.8
+HEARD = 0.9
 # Stretches quieter than this (RMS) are silence, whatever their shape.
 SILENT_RMS = 1e-4
 

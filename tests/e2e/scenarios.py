@@ -198,8 +198,20 @@ def startup(session):
         # A button face with a caption: several colours, none of them the board's.
         board_colour = np.all(np.abs(part.astype(int) - bgr(L.BOARD_BACK)) <= 4, axis=1)
         return not board_colour.any() and len(np.unique(part, axis=0)) > 4
-    shot = d.wait_screen(button_shows, 30, 'the title button "GoTo  Tikko" to show')
+    picture = read_picture(os.path.join(session.assets, "stored", "title.bmp"))
+    check(picture.shape[:2] == L.TITLE_PICTURE[::-1], "the title picture is 500x400")
+
+    def title_shows(image):
+        corner = image[title.y:title.y + picture.shape[0], title.x:title.x + picture.shape[1]]
+        return button_shows(image) and np.mean(np.all(corner == picture, axis=2)) > 0.98
+    shot = d.wait_screen(title_shows, 30,
+                         'the title picture and the button "GoTo  Tikko" to show')
     d.save(shot, "title")
+    family, pixels = "MS Sans Serif", 18
+    text, likeness = captions.read(shot, title_place.rect(*L.GOTO_TIKKO, inset=3),
+                                   ["GoTo  Tikko", "GoTo Tikko", "Tikko"], family, pixels)
+    check(text == "GoTo  Tikko" and likeness > 0.7,
+          'the button reads "GoTo  Tikko", not "%s" (likeness %.2f)' % (text, likeness))
 
     # A move of the mouse over the title window fits the windows to the screen again: the
     # board covers it once more.

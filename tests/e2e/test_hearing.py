@@ -1,6 +1,7 @@
 """The ear of the end-to-end tests: it must hear a sound through the engine's rate change and
 at any volume, and must not hear it in silence or in another sound."""
 
+import glob
 import os
 import sys
 import unittest
@@ -13,6 +14,9 @@ import hearing  # noqa: E402
 
 RATE = 22050
 OUT = 48000
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+# The name of E is the end of the name of C: hearing E in C is right.
+CONTAINED = {("c.WAV", "e.WAV")}
 
 
 def voice(f0, f1, seconds=0.4, seed=0):
@@ -23,6 +27,16 @@ def voice(f0, f1, seconds=0.4, seed=0):
     tone = sum(np.sin(k * phase) / k for k in range(1, 6))
     noise = np.random.default_rng(seed).normal(0, 0.05, len(t))
     return (np.sin(np.pi * t / seconds) ** 2 * (tone + noise) * 0.5).astype(np.float64)
+
+
+def band_limited(samples, rate, new_rate):
+    """The samples at another rate, as an ideal converter gives them."""
+    n, m = len(samples), int(round(len(samples) * new_rate / rate))
+    spectrum = np.fft.rfft(samples)
+    out = np.zeros(m // 2 + 1, dtype=complex)
+    k = min(len(spectrum), len(out))
+    out[:k] = spectrum[:k]
+    return np.fft.irfft(out, m) * (m / n)
 
 
 def played(pieces, seconds=2.0):
@@ -65,6 +79,22 @@ class Hearing(unittest.TestCase):
                 self.assertEqual(score >= hearing.HEARD, heard, "score %.3f" % score)
                 if where is not None:
                     self.assertAlmostEqual(at, where, delta=0.002)
+
+    def test_bundled_sounds_are_told_apart(self):
+        """Each sound the program plays is heard as itself and as no other, so a wrong sound
+        slot fails its scenario."""
+        sounds = {os.path.basename(p): hearing.read_wav(p)
+                  for p in sorted(glob.glob(os.path.join(ASSETS, "*.WAV")))}
+        self.assertGreaterEqual(len(sounds), 40)
+        for played_name, (samples, rate) in sounds.items():
+            quiet = np.zeros(rate // 4)
+            out = band_limited(np.concatenate([quiet, samples, quiet]), rate, OUT)
+            out = np.stack([out, out], axis=1)
+            for name, (template, template_rate) in sounds.items():
+                score = hearing.find(out, OUT, template, template_rate)[0]
+                heard = name == played_name or (played_name, name) in CONTAINED
+                with self.subTest(played=played_name, listened_for=name):
+                    self.assertEqual(score >= hearing.HEARD, heard, "score %.3f" % score)
 
 
 if __name__ == "__main__":
