@@ -113,6 +113,7 @@ void Form::watchKeys() {
 
 bool Form::event(QEvent* e) {
   if (e->type() == QEvent::Show || e->type() == QEvent::WinIdChange) watchKeys();
+  if (e->type() == QEvent::Show && sizeGranted_ && frameGeometry().size() != outer_) applyOuterSize();
   return QMainWindow::event(e);
 }
 
@@ -144,13 +145,20 @@ void Form::setSize(double widthTwips, double heightTwips) {
     return px > max ? max : int(px);
   };
   outer_ = QSize(cut(widthTwips, most.width()), cut(heightTwips, most.height()));
+  sizeGranted_ = true;
+  applyOuterSize();
+}
+
+// The frame is known only once the window system has the window: until then the window
+// itself gets the granted size, and showing it gives the frame its share.
+void Form::applyOuterSize() {
   const QMargins m = frame();
   const QSize inner(std::max(1, outer_.width() - m.left() - m.right()),
                     std::max(1, outer_.height() - m.top() - m.bottom()));
-  if (fixedBorder_)
-    setFixedSize(inner);
-  else
+  if (!fixedBorder_)
     resize(inner);
+  else if (minimumSize() != inner || maximumSize() != inner)
+    setFixedSize(inner);
 }
 
 void Form::setPlace(int leftTwips, int topTwips) { move(toPixels(leftTwips), toPixels(topTwips)); }

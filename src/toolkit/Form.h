@@ -84,6 +84,7 @@ class Form : public QMainWindow {
   void runLoad();
   void runUnload();
   QMargins frame() const;
+  void applyOuterSize();
   void watchKeys();
 
   ClientArea* client_;
@@ -93,6 +94,7 @@ class Form : public QMainWindow {
   bool unloading_ = false;
   bool keyPreview_ = false;
   bool fixedBorder_ = false;
+  bool sizeGranted_ = false;  // setSize has been called: outer_ is what it granted
 };
 
 // Screen size in twips.
