@@ -74,8 +74,9 @@ def speak(text, path, speed=SPEED, ssml=False):
         args.append(text)
     run(args)
     # A gentle high-pass takes away the synthesiser's low rumble and DC offset, which would
-    # otherwise set the peak and make the fade click.
-    run(["sox", raw, "-b", "16", "-r", str(RATE), "-c", "1", path, "highpass", "70"])
+    # otherwise set the peak and make the fade click. No dither (-D): the same text always
+    # makes the same file, so remaking the assets changes only what was changed.
+    run(["sox", "-D", raw, "-b", "16", "-r", str(RATE), "-c", "1", path, "highpass", "70"])
     os.remove(raw)
     return read(path)
 
