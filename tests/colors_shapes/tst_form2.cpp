@@ -2,6 +2,8 @@
 // choice, the cursor menu, and missing or broken files. Clicks go through the window, so
 // they land where a child's would.
 #include "colors_shapes/Form2.h"
+#include "media/AudioEngine.h"
+#include "support/Heard.h"
 #include "support/PictureFiles.h"
 #include "support/ProgramDir.h"
 #include "toolkit/Pictures.h"
@@ -83,6 +85,7 @@ class TestForm2 : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { AudioEngine::useManualOutput(); }
   void init();
   void cleanup();
 
@@ -93,6 +96,8 @@ class TestForm2 : public QObject {
   void drawnShapesFitTheDisplay();
   void otherClicksChangeNothing_data();
   void otherClicksChangeNothing();
+  void everyChoiceRingsTheChoiceSound_data();
+  void everyChoiceRingsTheChoiceSound();
   void unreadablePictureKeepsTheLastOne_data();
   void unreadablePictureKeepsTheLastOne();
   void everyClickWorksWithoutAnyFile();
@@ -107,17 +112,41 @@ class TestForm2 : public QObject {
     return w;
   }
   void load();
+  // Clicks each control in turn (or triggers the menu item of that name), and listens to
+  // what the engine mixes after each click.
   void clickAll(const QStringList& names) {
-    for (const QString& name : names) clickOn(form(), widget(name));
+    for (const QString& name : names) {
+      if (auto* item = form_->findChild<QAction*>(name))
+        item->trigger();
+      else
+        clickOn(form(), widget(name));
+      listen();
+    }
+  }
+  void listen(int ms = 250) {
+    const auto mix = AudioEngine::instance().pull(AudioEngine::instance().sampleRate() * ms / 1000);
+    heard_.insert(heard_.end(), mix.begin(), mix.end());
+  }
+  int timesHeard(const char* file) {
+    return countSound(heard_, AudioEngine::instance().sampleRate(), dir_->file(QString::fromLatin1(file)));
   }
 
   std::unique_ptr<ProgramDir> dir_;
   Form2* form_ = nullptr;
+  std::vector<float> heard_;
 };
 
 void TestForm2::init() {
   dir_ = std::make_unique<ProgramDir>(ProgramDir::Seed::Empty);
-  if (QByteArray(QTest::currentTestFunction()) != "everyClickWorksWithoutAnyFile") writeShapeFiles(*dir_);
+  if (QByteArray(QTest::currentTestFunction()) != "everyClickWorksWithoutAnyFile") {
+    writeShapeFiles(*dir_);
+    // Two tones that cannot be taken for each other.
+    dir_->writeTone(QStringLiteral("ding.WAV"), 880, 150);
+    dir_->writeTone(QStringLiteral("hono2.WAV"), 330, 150);
+  }
+  // Whatever the last window left playing dies away before this test listens.
+  listen(400);
+  heard_.clear();
 }
 
 void TestForm2::load() {
@@ -193,6 +222,10 @@ void TestForm2::choices_data() {
   add("triangle first is yellow", {"Triangle"}, true, K::Rectangle, "triyel.bmp", yellow, "yellow");
   add("star, circle, green reads no file", {"Star", "Circle", "Green"}, false, K::Circle, "stryel.bmp", green,
       "green");
+  add("triangle, square, red reads no file", {"Triangle", "Square", "Red"}, false, K::Square, "triyel.bmp", red,
+      "red");
+  add("diamond, oval, blue reads no file", {"Diamond", "Oval", "Blue"}, false, K::Oval, "diayel.bmp", blue,
+      "blue");
   add("circle, diamond, square keeps the colour", {"Red", "Circle", "Diamond", "Square"}, false, K::Square,
       "diared.bmp", red, "red");
   add("same colour twice on a picture", {"Star", "Blue", "Blue"}, true, K::Rectangle, "strblue.bmp", blue, "blue");
@@ -301,8 +334,37 @@ void TestForm2::otherClicksChangeNothing() {
                       form().dia, form().str, form().isVisible());
   };
   const auto was = state();
+  heard_.clear();
   clickOn(form(), widget(target), at);
+  listen();
   QVERIFY(state() == was);
+  QCOMPARE(timesHeard("hono2.WAV"), 1);
+  QCOMPARE(timesHeard("ding.WAV"), 0);
+}
+
+// Every choice rings the choice sound, also one that changes nothing visible; the menu
+// gives no sound.
+void TestForm2::everyChoiceRingsTheChoiceSound_data() {
+  QTest::addColumn<QStringList>("clicks");
+  QTest::addColumn<int>("dings");
+  QTest::addColumn<int>("honos");
+  QTest::newRow("colour") << QStringList{"Red"} << 1 << 0;
+  QTest::newRow("drawn shape already shown") << QStringList{"Rectangle"} << 1 << 0;
+  QTest::newRow("picture shape") << QStringList{"Star"} << 1 << 0;
+  QTest::newRow("same colour twice on a picture") << QStringList{"Star", "Blue", "Blue"} << 3 << 0;
+  QTest::newRow("small drawing and picture") << QStringList{"Shape5", "Image3"} << 2 << 0;
+  QTest::newRow("choices and other clicks") << QStringList{"Green", "Label2", "Oval", "Image5"} << 2 << 2;
+  QTest::newRow("cursor menu") << QStringList{"curteddy2", "curpoint2"} << 0 << 0;
+}
+
+void TestForm2::everyChoiceRingsTheChoiceSound() {
+  QFETCH(QStringList, clicks);
+  QFETCH(int, dings);
+  QFETCH(int, honos);
+  load();
+  clickAll(clicks);
+  QCOMPARE(timesHeard("ding.WAV"), dings);
+  QCOMPARE(timesHeard("hono2.WAV"), honos);
 }
 
 // A picture file that is missing or cannot be read leaves the picture shown before; the
@@ -349,12 +411,13 @@ void TestForm2::everyClickWorksWithoutAnyFile() {
                            "Shape5", "Shape6", "Shape7", "Image2", "Image3", "Image4",  "Label2",
                            "Label3", "Image5", "Shape1"};
   for (const QString& name : all) {
-    clickOn(form(), widget(name));
+    clickAll({name});
     QVERIFY2(form().Shape1->isHidden() != form().Image1->isHidden(), qPrintable(name));
   }
   QCOMPARE(form().cc, QStringLiteral("purple"));
   QCOMPARE(form().Shape1->fillColor(), purple);
   QVERIFY(form().Image1->pictureSource().isEmpty());
+  QCOMPARE(peak(heard_), 0.0f);
   QVERIFY(!QApplication::activeModalWidget());
 }
 
