@@ -2,6 +2,8 @@
 // held, wiping, the background and cursor menus. Mouse input goes through the window, and
 // what the board shows is read from its surface, pixel by pixel.
 #include "chalkboard/Form3.h"
+#include "media/AudioEngine.h"
+#include "support/Heard.h"
 #include "support/PictureFiles.h"
 #include "support/ProgramDir.h"
 
@@ -42,6 +44,7 @@ class TestForm3 : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { AudioEngine::useManualOutput(); }
   void init();
   void cleanup();
 
@@ -59,6 +62,8 @@ class TestForm3 : public QObject {
   void cursorMenuEnabling();
   void pointer_data();
   void pointer();
+  void frameAndTeddyPlayTheSound_data();
+  void frameAndTeddyPlayTheSound();
 
  private:
   Form3& form() { return *form_; }
@@ -75,6 +80,10 @@ class TestForm3 : public QObject {
     QTest::mouseRelease(window(), button, {}, onWindow(to.isEmpty() ? from : to.last()));
   }
 
+  std::vector<float> listen(int ms = 300) {
+    return AudioEngine::instance().pull(AudioEngine::instance().sampleRate() * ms / 1000);
+  }
+
   std::unique_ptr<ProgramDir> dir_;
   Form3* form_ = nullptr;
   const QImage teddy_ = solidImage(QSize(32, 32), QColor(40, 30, 20));    // the black teddy
@@ -85,6 +94,8 @@ void TestForm3::init() {
   dir_ = std::make_unique<ProgramDir>(ProgramDir::Seed::Empty);
   dir_->writeBytes(QStringLiteral("teddy.cur"), cursorFile(teddy_, QPoint(3, 4)));
   dir_->writeBytes(QStringLiteral("teddy2.cur"), cursorFile(teddy2_, QPoint(6, 2)));
+  dir_->writeTone(QStringLiteral("hono3.WAV"), 520, 150);
+  listen(400);  // whatever the last window left playing dies away
 }
 
 void TestForm3::load() {
@@ -346,6 +357,41 @@ void TestForm3::pointer() {
   }
   // The controls' own pointers and the frame's arrow do not follow the menu.
   QCOMPARE(form().Frame1->cursor().shape(), Qt::ArrowCursor);
+}
+
+// The frame and its teddy play the window's sound; nothing else on the window does. With the
+// sound file missing everything works the same, silently.
+void TestForm3::frameAndTeddyPlayTheSound_data() {
+  QTest::addColumn<QString>("target");
+  QTest::addColumn<QPoint>("at");  // in the target's coordinates; (-1, -1) its centre
+  QTest::addColumn<int>("times");
+  QTest::addColumn<bool>("soundFile");
+  const QPoint centre(-1, -1);
+  const struct { const char* name; const char* target; QPoint at; int times; } rows[] = {
+      {"frame", "Frame1", QPoint(150, 115), 1}, {"teddy", "Image1", centre, 1},
+      {"colour box", "Red", centre, 0},         {"width", "Meduim", centre, 0},
+      {"New", "Clear", centre, 0},              {"board", "Form3", QPoint(200, 150), 0}};
+  for (bool file : {true, false})
+    for (const auto& r : rows)
+      QTest::addRow("%s%s", r.name, file ? "" : ", no sound file") << r.target << r.at << r.times << file;
+}
+
+void TestForm3::frameAndTeddyPlayTheSound() {
+  QFETCH(QString, target);
+  QFETCH(QPoint, at);
+  QFETCH(int, times);
+  QFETCH(bool, soundFile);
+  if (!soundFile) dir_->remove(QStringLiteral("hono3.WAV"));
+  load();
+  QWidget* w = target == QLatin1String("Form3") ? board() : form().findChild<QWidget*>(target);
+  if (at == QPoint(-1, -1)) at = w->rect().center();
+  QTest::mouseClick(window(), Qt::LeftButton, {}, w->mapTo(form_, at));
+  const auto mix = listen();
+  if (soundFile)
+    QCOMPARE(countSound(mix, AudioEngine::instance().sampleRate(), dir_->file(QStringLiteral("hono3.WAV"))), times);
+  else
+    QCOMPARE(peak(mix), 0.0f);
+  QVERIFY(form().isVisible());
 }
 
 QTEST_MAIN(TestForm3)
