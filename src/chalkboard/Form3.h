@@ -72,7 +72,6 @@ class Form3 : public tk::Form {
   void tedblack_Click();
   void curpoint_Click();
 
-  const tk::MousePointer& pointer() const { return *pointer_; }
 
  protected:
   void Form_Load() override;

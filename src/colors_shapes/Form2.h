@@ -93,7 +93,6 @@ class Form2 : public tk::Form {
   void drawnShapeClick(int row);
   void pictureShapeClick(int row);
 
-  const tk::MousePointer& pointer() const { return *pointer_; }
 
  protected:
   void Form_Load() override;
