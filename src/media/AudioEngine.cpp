@@ -1,12 +1,106 @@
-// Placeholder engine: silence until the real one lands.
 #include "media/AudioEngine.h"
+
+#include <algorithm>
+
+#include "media/HeadlessOutput.h"
+#include "media/MediaLog.h"
+#include "media/Mixer.h"
+#include "media/Voice.h"
+
+namespace {
+
+constexpr int defaultRate = 48000;
+constexpr int defaultPeriod = 256;
+
+enum class OutputKind { None, Manual, Headless };
+
+}  // namespace
+
+struct AudioEngine::Impl {
+  OutputKind kind = OutputKind::None;
+  int rate = defaultRate;
+  int period = defaultPeriod;
+  std::unique_ptr<media::Mixer> mixer;
+  std::unique_ptr<media::Output> output;  // none with the manual output
+  // Owners of the voices the mixer holds; the audio thread only sees raw pointers.
+  std::vector<std::shared_ptr<media::Voice>> playing;
+  std::vector<float> testInput;
+
+  void stopOutput() {
+    output.reset();  // joins the output's thread
+    kind = OutputKind::None;
+  }
+  void makeMixer() {
+    if (!mixer) mixer = std::make_unique<media::Mixer>(rate, std::max(period, 4096));
+  }
+};
+
+AudioEngine::AudioEngine() : impl_(std::make_unique<Impl>()) {}
+
+AudioEngine::~AudioEngine() {
+  impl_->stopOutput();
+  impl_->playing.clear();
+}
 
 AudioEngine& AudioEngine::instance() {
   static AudioEngine engine;
   return engine;
 }
-void AudioEngine::useManualOutput(int, int) {}
-std::vector<float> AudioEngine::pull(int frames) { return std::vector<float>(std::size_t(frames) * 2, 0.0f); }
-void AudioEngine::setTestInput(std::vector<float>) {}
-int AudioEngine::sampleRate() const { return 48000; }
-int AudioEngine::periodFrames() const { return 256; }
+
+void AudioEngine::useManualOutput(int sampleRate, int periodFrames) {
+  Impl& d = *instance().impl_;
+  if (d.kind == OutputKind::Manual && d.rate == sampleRate && d.period == periodFrames) return;
+  d.stopOutput();
+  if (d.rate != sampleRate) {  // nothing may play on at the old rate
+    d.mixer.reset();
+    d.playing.clear();
+  }
+  d.rate = sampleRate;
+  d.period = periodFrames;
+  d.makeMixer();
+  d.kind = OutputKind::Manual;
+}
+
+std::vector<float> AudioEngine::pull(int frames) {
+  std::vector<float> out(std::size_t(std::max(frames, 0)) * 2, 0.0f);
+  if (impl_->kind != OutputKind::Manual || frames <= 0) return out;
+  impl_->mixer->render(out.data(), frames);
+  collect();
+  return out;
+}
+
+void AudioEngine::setTestInput(std::vector<float> mono) { impl_->testInput = std::move(mono); }
+
+int AudioEngine::sampleRate() const { return impl_->rate; }
+int AudioEngine::periodFrames() const { return impl_->period; }
+
+void AudioEngine::ensureOutput() {
+  Impl& d = *impl_;
+  if (d.kind != OutputKind::None) return;
+  media::routeLibraryLogs();
+  d.makeMixer();
+  d.output = std::make_unique<media::HeadlessOutput>(*d.mixer, d.rate, d.period);
+  d.kind = OutputKind::Headless;
+}
+
+bool AudioEngine::start(std::shared_ptr<media::Voice> voice) {
+  ensureOutput();
+  collect();
+  if (!voice || !impl_->mixer->add(voice.get())) return false;
+  impl_->playing.push_back(std::move(voice));
+  if (impl_->output) impl_->output->wake();
+  return true;
+}
+
+void AudioEngine::collect() {
+  if (!impl_->mixer) return;
+  auto& playing = impl_->playing;
+  while (media::Voice* done = impl_->mixer->takeFinished()) {
+    const auto it = std::find_if(playing.begin(), playing.end(),
+                                 [done](const auto& v) { return v.get() == done; });
+    if (it != playing.end()) {
+      std::swap(*it, playing.back());
+      playing.pop_back();
+    }
+  }
+}

@@ -3,18 +3,27 @@
 // into it (decoded wave files, the MIDI sequencer, the recording). The windows never see
 // it; they talk to MediaControl. Tests use the manual output to hear what was really mixed.
 
+#include <memory>
 #include <vector>
+
+namespace media {
+class Voice;
+}
 
 class AudioEngine {
  public:
   static AudioEngine& instance();
+  ~AudioEngine();
+  AudioEngine(const AudioEngine&) = delete;
+  AudioEngine& operator=(const AudioEngine&) = delete;
 
   // Tests: call before any device opens. The mix is rendered only when pull() asks for it,
   // and "record" reads the test input instead of a microphone.
   static void useManualOutput(int sampleRate = 48000, int periodFrames = 256);
 
   // Manual output: renders the next `frames` frames of the mix, interleaved stereo float,
-  // advancing every playing source and the recording by that much.
+  // advancing every playing source and the recording by that much. With any other output
+  // it returns silence and advances nothing.
   std::vector<float> pull(int frames);
 
   // Manual output: what "record" records, mono float at the output rate; silence after it.
@@ -22,4 +31,20 @@ class AudioEngine {
 
   int sampleRate() const;
   int periodFrames() const;
+
+  // ---- For the devices (UI thread) ----
+
+  // Opens the output if none is open yet: the devices call it at their first "open", so a
+  // program that never plays never touches the sound card.
+  void ensureOutput();
+  // Hands a voice to the mixer, which plays it until it finishes; false (nothing happens)
+  // when the mixer cannot take more. The engine keeps the voice alive while it plays.
+  bool start(std::shared_ptr<media::Voice> voice);
+  // Releases the voices that have finished playing. Cheap; called by the devices often.
+  void collect();
+
+ private:
+  AudioEngine();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };

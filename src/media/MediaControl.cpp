@@ -1,16 +1,150 @@
-// Placeholder device: keeps the properties and the bar; plays nothing yet.
 #include "media/MediaControl.h"
 
 #include <QHBoxLayout>
+#include <QMetaMethod>
 #include <QPushButton>
+#include <QTimer>
+#include <array>
+
+#include "media/AudioEngine.h"
+#include "media/Clip.h"
+#include "media/WaveVoice.h"
+
+namespace {
+
+enum class Kind { Closed, Wave, Sequencer };
+
+int framesToMs(std::int64_t frames, int rate) { return rate > 0 ? int(frames * 1000 / rate) : 0; }
+
+}  // namespace
 
 struct MediaControl::Impl {
+  explicit Impl(MediaControl* owner) : self(owner) {}
+
+  MediaControl* self;
   QPushButton* play = nullptr;
   QPushButton* record = nullptr;
-  bool open = false;
+  QTimer status;
+  Kind kind = Kind::Closed;
+
+  // A wave device: the decoded sound, and where the next "play" starts. "play" starts a new
+  // voice from the position; while that voice owns the position it advances with it. "prev"
+  // takes the position back to 0 and lets the voice play on detached, so a short sound is
+  // heard whole. A new "play" cuts the device's previous voice (with a short fade): one
+  // device plays one sound at a time, from where it stands.
+  std::shared_ptr<const media::Clip> clip;
+  std::int64_t position = 0;                // frames, while no voice owns it
+  std::shared_ptr<media::WaveVoice> voice;  // the latest playback; the engine shares it
+  bool voiceOwnsPosition = false;
+
+  void run(const QString& word);
+  void open();
+  void close();
+  void playFromPosition();
+  void goToStart();
+  void stop();
+  void startRecording() {}
+  void save() {}
+
+  std::int64_t frame() const;
+  std::int64_t frames() const { return clip ? clip->frames : 0; }
+  void endVoice();
+  void updateTimer();
 };
 
-MediaControl::MediaControl(QWidget* parent) : QWidget(parent), impl_(std::make_unique<Impl>()) {
+void MediaControl::Impl::run(const QString& word) {
+  struct CommandWord {
+    const char* word;
+    void (Impl::*run)();
+  };
+  static constexpr std::array<CommandWord, 8> commandWords{{
+      {"open", &Impl::open},
+      {"close", &Impl::close},
+      {"play", &Impl::playFromPosition},
+      {"prev", &Impl::goToStart},
+      {"seek", &Impl::goToStart},
+      {"stop", &Impl::stop},
+      {"record", &Impl::startRecording},
+      {"save", &Impl::save},
+  }};
+  AudioEngine::instance().collect();
+  const QString w = word.trimmed();
+  for (const CommandWord& c : commandWords) {
+    if (w.compare(QLatin1String(c.word), Qt::CaseInsensitive) == 0) {
+      (this->*c.run)();
+      break;
+    }
+  }
+  updateTimer();
+}
+
+void MediaControl::Impl::open() {
+  close();
+  AudioEngine& engine = AudioEngine::instance();
+  engine.ensureOutput();
+  const QString type = self->deviceType().trimmed();
+  if (type.compare(QLatin1String("WaveAudio"), Qt::CaseInsensitive) == 0) {
+    clip = media::loadClip(self->fileName(), engine.sampleRate());
+    if (clip) kind = Kind::Wave;
+  } else if (type.compare(QLatin1String("Sequencer"), Qt::CaseInsensitive) == 0) {
+    kind = Kind::Sequencer;
+  }
+}
+
+void MediaControl::Impl::close() {
+  endVoice();
+  clip.reset();
+  position = 0;
+  kind = Kind::Closed;
+}
+
+void MediaControl::Impl::playFromPosition() {
+  if (kind != Kind::Wave) return;
+  const std::int64_t from = frame();
+  if (from >= frames()) return;  // at the end: nothing left to play
+  endVoice();
+  auto next = std::make_shared<media::WaveVoice>(clip, from);
+  if (!AudioEngine::instance().start(next)) return;
+  voice = std::move(next);
+  voiceOwnsPosition = true;
+}
+
+void MediaControl::Impl::goToStart() {
+  if (kind == Kind::Closed) return;
+  position = 0;
+  voiceOwnsPosition = false;
+}
+
+void MediaControl::Impl::stop() {
+  if (kind == Kind::Closed) return;
+  position = frame();
+  endVoice();
+}
+
+std::int64_t MediaControl::Impl::frame() const {
+  if (voice && voiceOwnsPosition) return voice->frame();
+  return position;
+}
+
+void MediaControl::Impl::endVoice() {
+  if (voice) voice->stop();
+  voice.reset();
+  voiceOwnsPosition = false;
+}
+
+void MediaControl::Impl::updateTimer() {
+  static const QMetaMethod statusUpdate = QMetaMethod::fromSignal(&MediaControl::StatusUpdate);
+  const bool wanted = kind != Kind::Closed && self->updateInterval_ > 0 &&
+                      self->isSignalConnected(statusUpdate);
+  if (!wanted) {
+    status.stop();
+    return;
+  }
+  if (status.interval() != self->updateInterval_) status.setInterval(self->updateInterval_);
+  if (!status.isActive()) status.start();
+}
+
+MediaControl::MediaControl(QWidget* parent) : QWidget(parent), impl_(std::make_unique<Impl>(this)) {
   auto* bar = new QHBoxLayout(this);
   bar->setContentsMargins(0, 0, 0, 0);
   bar->setSpacing(0);
@@ -22,28 +156,45 @@ MediaControl::MediaControl(QWidget* parent) : QWidget(parent), impl_(std::make_u
   bar->addWidget(impl_->record);
   connect(impl_->play, &QPushButton::clicked, this, &MediaControl::PlayClick);
   connect(impl_->record, &QPushButton::clicked, this, &MediaControl::RecordClick);
+  connect(&impl_->status, &QTimer::timeout, this, [this] {
+    AudioEngine::instance().collect();
+    emit StatusUpdate();
+  });
 }
 
-MediaControl::~MediaControl() = default;
+MediaControl::~MediaControl() { impl_->close(); }
 
 void MediaControl::setTabStop(bool on) { setFocusPolicy(on ? Qt::TabFocus : Qt::ClickFocus); }
 
 void MediaControl::setCommand(const QString& word) {
   command_ = word;
-  const QString w = word.toLower();
-  if (w == QLatin1String("open")) impl_->open = true;
-  if (w == QLatin1String("close")) impl_->open = false;
+  impl_->run(word);
 }
 
-bool MediaControl::isOpen() const { return impl_->open; }
-bool MediaControl::isPlaying() const { return false; }
+bool MediaControl::isOpen() const { return impl_->kind != Kind::Closed; }
+bool MediaControl::isPlaying() const { return impl_->voice && !impl_->voice->finished(); }
 bool MediaControl::isRecording() const { return false; }
-int MediaControl::length() const { return 0; }
-int MediaControl::position() const { return 0; }
+
+int MediaControl::length() const {
+  return impl_->clip ? framesToMs(impl_->frames(), impl_->clip->rate) : 0;
+}
+
+int MediaControl::position() const {
+  return impl_->clip ? framesToMs(impl_->frame(), impl_->clip->rate) : 0;
+}
+
 void MediaControl::setRecordEnabled(bool on) {
   recordEnabled_ = on;
   impl_->record->setEnabled(on);
 }
-void MediaControl::setUpdateInterval(int ms) { updateInterval_ = ms; }
+
+void MediaControl::setUpdateInterval(int ms) {
+  updateInterval_ = std::clamp(ms, 0, 65535);
+  impl_->updateTimer();
+}
+
+void MediaControl::connectNotify(const QMetaMethod&) { impl_->updateTimer(); }
+void MediaControl::disconnectNotify(const QMetaMethod&) { impl_->updateTimer(); }
+
 QAbstractButton* MediaControl::playButton() const { return impl_->play; }
 QAbstractButton* MediaControl::recordButton() const { return impl_->record; }

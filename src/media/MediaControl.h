@@ -79,9 +79,14 @@ class MediaControl : public QWidget {
   QAbstractButton* recordButton() const;
 
  signals:
-  void StatusUpdate();
+  void StatusUpdate();  // runs only while something is connected to it
   void PlayClick();    // the bar's Play button was pressed
   void RecordClick();  // the bar's Record button was pressed
+
+ protected:
+  // The status timer runs only while StatusUpdate has a receiver, so idle devices cost nothing.
+  void connectNotify(const QMetaMethod& signal) override;
+  void disconnectNotify(const QMetaMethod& signal) override;
 
  private:
   struct Impl;

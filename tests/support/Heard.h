@@ -5,6 +5,8 @@
 #include <QString>
 #include <vector>
 
+// A match needs a normalised correlation of at least 0.75: silence, other sounds and a sound
+// cut off early in its course do not reach it; the level of the copy does not matter.
 struct Match {
   bool found = false;
   int frame = -1;      // where in the mix the sound starts
@@ -13,7 +15,9 @@ struct Match {
 
 Match findSound(const std::vector<float>& stereoMix, int mixRate, const QString& wavPath);
 
-// How many times the sound starts in the mix (at least `minGapMs` apart).
+// How many times the sound starts in the mix (at least `minGapMs` apart). A start counts
+// when most of the sound follows it; two starts closer than half the sound's length count
+// once, since a steady tone matches itself shifted by a little almost as well.
 int countSound(const std::vector<float>& stereoMix, int mixRate, const QString& wavPath,
                int minGapMs = 50);
 

@@ -1,0 +1,88 @@
+#include "media/Clip.h"
+
+#include <sndfile.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "media/Resampler.h"
+
+namespace media {
+namespace {
+
+// Longer files are refused rather than decoded into gigabytes of memory.
+constexpr std::int64_t maxSeconds = 15 * 60;
+
+bool fail(QString* error, const QString& why) {
+  if (error) *error = QStringLiteral("wav: ") + why;
+  return false;
+}
+
+}  // namespace
+
+std::shared_ptr<const Clip> loadClip(const QString& path, int rate, QString* error) {
+  if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    fail(error, QStringLiteral("no such file: ") + path);
+    return nullptr;
+  }
+  SF_INFO info{};
+  SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+  if (!file) {
+    fail(error, QString::fromUtf8(sf_strerror(nullptr)) + QStringLiteral(" ") + path);
+    return nullptr;
+  }
+  const std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> closer(file, sf_close);
+  if (info.channels <= 0 || info.samplerate <= 0) {
+    fail(error, QStringLiteral("no channels or no rate: ") + path);
+    return nullptr;
+  }
+  // Read what is really there: a truncated file holds fewer frames than its header says.
+  const int channels = info.channels;
+  const std::int64_t limit = maxSeconds * info.samplerate;
+  std::vector<float> raw;
+  std::vector<float> block(std::size_t(4096) * channels);
+  std::int64_t frames = 0;
+  for (;;) {
+    const sf_count_t got = sf_readf_float(file, block.data(), 4096);
+    if (got <= 0) break;
+    raw.insert(raw.end(), block.begin(), block.begin() + got * channels);
+    frames += got;
+    if (frames > limit) {
+      fail(error, QStringLiteral("too long: ") + path);
+      return nullptr;
+    }
+  }
+  if (frames == 0) {
+    fail(error, QStringLiteral("no sound in ") + path);
+    return nullptr;
+  }
+  // Keep mono as mono (mixed to both sides); more than two channels fold into two.
+  const int outChannels = channels == 1 ? 1 : 2;
+  if (channels > 2) {
+    std::vector<float> folded(std::size_t(frames) * 2);
+    for (std::int64_t i = 0; i < frames; ++i) {
+      float side[2] = {0, 0};
+      for (int c = 0; c < channels; ++c) side[c % 2] += raw[std::size_t(i * channels + c)];
+      folded[std::size_t(2 * i)] = side[0] / float((channels + 1) / 2);
+      folded[std::size_t(2 * i + 1)] = side[1] / float(channels / 2);
+    }
+    raw.swap(folded);
+  }
+  auto clip = std::make_shared<Clip>();
+  clip->rate = rate;
+  clip->channels = outChannels;
+  clip->samples = resample(raw.data(), frames, outChannels, info.samplerate, rate);
+  clip->frames = std::int64_t(clip->samples.size()) / outChannels;
+  return clip;
+}
+
+std::shared_ptr<const Clip> clipFromMono(std::vector<float> mono, int rate) {
+  auto clip = std::make_shared<Clip>();
+  clip->rate = rate;
+  clip->channels = 1;
+  clip->frames = std::int64_t(mono.size());
+  clip->samples = std::move(mono);
+  return clip;
+}
+
+}  // namespace media

@@ -1,0 +1,27 @@
+#pragma once
+// A wave file decoded into memory at the engine's rate, ready to mix: mono or stereo float.
+// Immutable once made, so voices on the audio thread can read it while the UI thread holds it.
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace media {
+
+struct Clip {
+  int rate = 0;
+  int channels = 0;  // 1 or 2
+  std::int64_t frames = 0;
+  std::vector<float> samples;  // interleaved
+};
+
+// Decodes any file libsndfile reads and converts it to `rate`. Fails (nullptr, "wav: ..."
+// in *error) on a missing, unreadable or empty file, a file of another kind, or a header
+// without channels or rate. Prints nothing.
+std::shared_ptr<const Clip> loadClip(const QString& path, int rate, QString* error = nullptr);
+
+// A clip made from mono samples already at `rate` (the recording).
+std::shared_ptr<const Clip> clipFromMono(std::vector<float> mono, int rate);
+
+}  // namespace media

@@ -1,0 +1,48 @@
+#include "media/HeadlessOutput.h"
+
+#include <chrono>
+
+#include "media/Mixer.h"
+
+namespace media {
+
+HeadlessOutput::HeadlessOutput(Mixer& mixer, int rate, int periodFrames)
+    : mixer_(mixer), rate_(rate), period_(periodFrames), buffer_(std::size_t(periodFrames) * 2) {
+  thread_ = std::thread([this] { run(); });
+}
+
+HeadlessOutput::~HeadlessOutput() {
+  {
+    const std::lock_guard lock(mutex_);
+    quit_ = true;
+  }
+  woken_.notify_all();
+  thread_.join();
+}
+
+void HeadlessOutput::wake() {
+  { const std::lock_guard lock(mutex_); }
+  woken_.notify_all();
+}
+
+void HeadlessOutput::run() {
+  using clock = std::chrono::steady_clock;
+  const auto period = std::chrono::duration_cast<clock::duration>(
+      std::chrono::duration<double>(double(period_) / rate_));
+  auto due = clock::now();
+  while (!quit_.load()) {
+    if (!mixer_.busy()) {
+      std::unique_lock lock(mutex_);
+      woken_.wait(lock, [&] { return quit_.load() || mixer_.busy(); });
+      due = clock::now();
+      continue;
+    }
+    mixer_.render(buffer_.data(), period_);
+    due += period;
+    const auto now = clock::now();
+    if (now - due > std::chrono::milliseconds(200)) due = now;  // after a stall, do not race
+    std::this_thread::sleep_until(due);
+  }
+}
+
+}  // namespace media

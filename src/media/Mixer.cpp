@@ -1,0 +1,77 @@
+#include "media/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "media/Voice.h"
+
+namespace media {
+namespace {
+
+// One sound plays at 0.8 of full scale; above the ceiling the limiter takes the gain down at
+// once and gives it back over about 80 ms, so sums of loud sounds stay below 1.
+constexpr float headroom = 0.8f;
+constexpr float ceiling = 0.95f;
+constexpr double releaseSeconds = 0.08;
+
+}  // namespace
+
+Mixer::Mixer(int rate, int maxFrames)
+    : sum_(std::size_t(maxFrames) * 2),
+      maxFrames_(maxFrames),
+      release_(float(1 - std::exp(-1.0 / (releaseSeconds * rate)))) {}
+
+bool Mixer::add(Voice* voice) {
+  busyCount_.fetch_add(1, std::memory_order_acq_rel);
+  if (incoming_.push(voice)) return true;
+  busyCount_.fetch_sub(1, std::memory_order_acq_rel);
+  return false;
+}
+
+Voice* Mixer::takeFinished() {
+  Voice* voice = nullptr;
+  return finished_.pop(voice) ? voice : nullptr;
+}
+
+bool Mixer::busy() const { return busyCount_.load(std::memory_order_acquire) > 0; }
+
+void Mixer::render(float* out, int frames) {
+  while (frames > 0) {
+    const int n = std::min(frames, maxFrames_);
+    renderBlock(out, n);
+    out += 2 * n;
+    frames -= n;
+  }
+}
+
+void Mixer::renderBlock(float* out, int frames) {
+  Voice* voice = nullptr;
+  while (activeCount_ < maxVoices && incoming_.pop(voice)) active_[std::size_t(activeCount_++)] = voice;
+
+  float* sum = sum_.data();
+  std::memset(sum, 0, sizeof(float) * std::size_t(2 * frames));
+  for (int i = 0; i < activeCount_;) {
+    Voice* v = active_[std::size_t(i)];
+    if (v->mixInto(sum, frames) || !finished_.push(v)) {
+      ++i;  // still playing, or the UI has not collected enough yet: keep it one more block
+      continue;
+    }
+    active_[std::size_t(i)] = active_[std::size_t(--activeCount_)];
+    busyCount_.fetch_sub(1, std::memory_order_acq_rel);
+  }
+
+  float g = limiterGain_;
+  for (int i = 0; i < frames; ++i) {
+    const float l = sum[2 * i] * headroom;
+    const float r = sum[2 * i + 1] * headroom;
+    const float level = std::max(std::fabs(l), std::fabs(r));
+    const float wanted = level > ceiling ? ceiling / level : 1.0f;
+    g = wanted < g ? wanted : g + (wanted - g) * release_;
+    out[2 * i] = l * g;
+    out[2 * i + 1] = r * g;
+  }
+  limiterGain_ = g;
+}
+
+}  // namespace media
