@@ -5,10 +5,12 @@
 #include "chalkboard/Form3.h"
 #include "colors_shapes/Form2.h"
 #include "help/ReadMe.h"
+#include "media/AudioEngine.h"
 #include "platform/Clock.h"
 #include "platform/KeyLock.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
+#include "support/Heard.h"
 #include "support/ProgramDir.h"
 
 #include <QBuffer>
@@ -22,6 +24,8 @@
 #include <optional>
 
 namespace {
+
+constexpr int rate = 48000;
 
 QByteArray iconBytes(QRgb colour) {
   QImage image(32, 32, QImage::Format_ARGB32);
@@ -74,13 +78,12 @@ struct AtEnd {
   bool form2 = true, form3 = true, form4 = true;
   QString label1;
   QString picture;
-  QString byeCommand;
   int clockReads = 0;
   int handled = 0;
 };
 
-// A board loaded in a program directory of the test's own, with the message box, the
-// process end and the clock replaced.
+// A program directory of the test's own with the message box, the process end and the clock
+// replaced; the board loads at its first use, on what the test put in the directory.
 struct Fixture {
   ProgramDir dir{ProgramDir::Seed::Empty};
   QStringList messages;
@@ -88,7 +91,8 @@ struct Fixture {
   FakeClock clock;
   int handled = 0;  // events the clock posted that have run
   QObject posted;   // their receiver: what is left when the fixture goes is dropped with it
-  QPointer<Form1> board;
+
+  Form1& board() { return tk::Forms::get<Form1>(); }
 
   Fixture() {
     platform::setMessageHook([this](const QString& text) { messages << text; });
@@ -99,16 +103,14 @@ struct Fixture {
       e.form2 = tk::Forms::isLoaded<Form2>();
       e.form3 = tk::Forms::isLoaded<Form3>();
       e.form4 = tk::Forms::isLoaded<Form4>();
-      if (board) {
+      if (Form1* board = tk::Forms::ifLoaded<Form1>()) {
         e.label1 = board->Label1->text();
         if (board->Image1) e.picture = board->Image1->pictureSource();
-        e.byeCommand = board->slot(28)->command();
       }
       e.clockReads = clock.reads;
       e.handled = handled;
       ends.push_back(e);
     });
-    board = &tk::Forms::get<Form1>();
   }
 
   ~Fixture() {
@@ -134,7 +136,7 @@ struct Fixture {
   // Opens a menu of the board's menu bar with the mouse; false when it does not open.
   bool opens(QMenu* menu) {
     QSignalSpy opened(menu, &QMenu::aboutToShow);
-    QMenuBar* bar = board->menuBar();
+    QMenuBar* bar = board().menuBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
     const bool didOpen = opened.count() == 1;
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
@@ -150,8 +152,12 @@ class TestSettings : public QObject {
   std::optional<Fixture> f;
 
  private slots:
+  void initTestCase() { AudioEngine::useManualOutput(rate, 256); }
   void init() { f.emplace(); }
-  void cleanup() { f.reset(); }
+  void cleanup() {
+    f.reset();
+    AudioEngine::instance().pull(rate);  // let whatever still plays finish
+  }
 
   void menuLock_data() {
     QTest::addColumn<QString>("clicks");  // "0" for "Off", "1" for "On"
@@ -165,7 +171,7 @@ class TestSettings : public QObject {
   void menuLock() {
     QFETCH(QString, clicks);
     QFETCH(bool, locked);
-    Form1& board = *f->board;
+    Form1& board = f->board();
     board.show();
     QVERIFY(QTest::qWaitForWindowExposed(&board));
     for (QChar c : clicks) (c == u'1' ? board.MenuOptionsOn : board.MenuOptionsOff)->trigger();
@@ -192,7 +198,7 @@ class TestSettings : public QObject {
   void goodbyeMenu() {
     QFETCH(QString, clicks);
     QFETCH(bool, shown);
-    Form1& board = *f->board;
+    Form1& board = f->board();
     board.show();
     QVERIFY(QTest::qWaitForWindowExposed(&board));
     for (QChar c : clicks) (c == u'1' ? board.goodbyon : board.goodgyoff)->trigger();
@@ -204,7 +210,7 @@ class TestSettings : public QObject {
   }
 
   void goodbyeLook() {
-    Form1& board = *f->board;
+    Form1& board = f->board();
     tk::Label* button = board.Goodbye;
     QCOMPARE(button->text(), QStringLiteral(" Good Bye"));
     QVERIFY(button->isHidden());
@@ -215,7 +221,7 @@ class TestSettings : public QObject {
   }
 
   void singleClickDoesNothing() {
-    Form1& board = *f->board;
+    Form1& board = f->board();
     board.goodbyon->trigger();
     QTest::mouseClick(board.Goodbye, Qt::LeftButton);
     QTest::qWait(50);
@@ -228,12 +234,18 @@ class TestSettings : public QObject {
   }
 
   void goodbyeExit() {
-    if (!f->board->Image1) QSKIP("the board's teddy picture has not landed yet");
     f->dir.writeBytes(QStringLiteral("TEDBYE.ICO"), iconBytes(qRgb(0, 0, 255)));
     f->dir.writeTone(QStringLiteral("bye.WAV"), 440);
-    Form1& board = *f->board;
+    Form1& board = f->board();
+    if (!board.Image1) QSKIP("the board's teddy picture has not landed yet");
     QVERIFY(platform::keyLockSet());
     f->clock.readings = {1000, 1500, 2000, 2500, 2999, 3000};
+    // The wait plays on: each reading of the clock mixes another 100 ms.
+    std::vector<float> mix;
+    f->clock.onRead = [&] {
+      const std::vector<float> more = AudioEngine::instance().pull(rate / 10);
+      mix.insert(mix.end(), more.begin(), more.end());
+    };
     bool lockedDuringWait = false;
     QMetaObject::invokeMethod(
         qApp, [&] { lockedDuringWait = platform::keyLockSet(); }, Qt::QueuedConnection);
@@ -248,7 +260,7 @@ class TestSettings : public QObject {
     QVERIFY(!end.form3);
     QVERIFY(!end.form4);
     QCOMPARE(end.picture, f->dir.file(QStringLiteral("TEDBYE.ICO")));
-    QCOMPARE(end.byeCommand, QStringLiteral("prev"));
+    QVERIFY(findSound(mix, rate, f->dir.file(QStringLiteral("bye.WAV"))).found);
     QCOMPARE(end.clockReads, 6);  // ends at the first reading two seconds after the start
     QVERIFY(lockedDuringWait);
     QVERIFY(!end.keyLock);
@@ -259,8 +271,8 @@ class TestSettings : public QObject {
   }
 
   void goodbyeExitWithoutFiles() {
-    Form1& board = *f->board;
-    f->board->goodbyon->trigger();
+    Form1& board = f->board();
+    board.goodbyon->trigger();
     doubleClick(board.Goodbye);
     QCOMPARE(f->ends.size(), std::size_t(1));
     QVERIFY(!f->ends.front().keyLock);
@@ -286,9 +298,9 @@ class TestSettings : public QObject {
     QFETCH(int, handled);
     f->clock.readings.assign(readings.begin(), readings.end());
     f->countHandledEvents();
-    f->board->goodbyon->trigger();
+    f->board().goodbyon->trigger();
 
-    doubleClick(f->board->Goodbye);
+    doubleClick(f->board().Goodbye);
 
     QCOMPARE(f->ends.size(), std::size_t(1));
     QCOMPARE(f->ends.front().clockReads, reads);
@@ -304,7 +316,7 @@ class TestSettings : public QObject {
   void eventsDuringWait() {
     QFETCH(bool, closeBoard);
     QFETCH(int, exits);
-    QPointer<Form1> board = f->board;
+    QPointer<Form1> board = &f->board();
     for (int i = 0; i < 200; ++i) f->clock.readings.push_back(i * 100);
     board->goodbyon->trigger();
     QMetaObject::invokeMethod(
@@ -344,7 +356,7 @@ class TestSettings : public QObject {
   void pointerMenu() {
     QFETCH(QString, steps);
     QFETCH(QString, expect);
-    Form1& board = *f->board;
+    Form1& board = f->board();
     const QCursor stored = board.client()->cursor();
     const QString file = QStringLiteral("teddy.cur");
     for (QChar step : steps) {
