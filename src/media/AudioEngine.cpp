@@ -5,6 +5,7 @@
 #include "media/HeadlessOutput.h"
 #include "media/MediaLog.h"
 #include "media/Mixer.h"
+#include "media/SynthPool.h"
 #include "media/Voice.h"
 
 namespace {
@@ -20,6 +21,7 @@ struct AudioEngine::Impl {
   OutputKind kind = OutputKind::None;
   int rate = defaultRate;
   int period = defaultPeriod;
+  std::shared_ptr<media::SynthPool> synths;
   std::unique_ptr<media::Mixer> mixer;
   std::unique_ptr<media::Output> output;  // none with the manual output
   // Owners of the voices the mixer holds; the audio thread only sees raw pointers.
@@ -30,8 +32,9 @@ struct AudioEngine::Impl {
     output.reset();  // joins the output's thread
     kind = OutputKind::None;
   }
+  static constexpr int blockFrames = 4096;
   void makeMixer() {
-    if (!mixer) mixer = std::make_unique<media::Mixer>(rate, std::max(period, 4096));
+    if (!mixer) mixer = std::make_unique<media::Mixer>(rate, std::max(period, blockFrames));
   }
 };
 
@@ -54,6 +57,7 @@ void AudioEngine::useManualOutput(int sampleRate, int periodFrames) {
   if (d.rate != sampleRate) {  // nothing may play on at the old rate
     d.mixer.reset();
     d.playing.clear();
+    d.synths.reset();
   }
   d.rate = sampleRate;
   d.period = periodFrames;
@@ -103,4 +107,11 @@ void AudioEngine::collect() {
       playing.pop_back();
     }
   }
+}
+
+int AudioEngine::blockFrames() const { return std::max(impl_->period, Impl::blockFrames); }
+
+std::shared_ptr<media::SynthPool> AudioEngine::synths() {
+  if (!impl_->synths) impl_->synths = std::make_shared<media::SynthPool>(impl_->rate);
+  return impl_->synths;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace media {
+class SynthPool;
 class Voice;
 }
 
@@ -42,6 +43,10 @@ class AudioEngine {
   bool start(std::shared_ptr<media::Voice> voice);
   // Releases the voices that have finished playing. Cheap; called by the devices often.
   void collect();
+  // The most frames the mixer asks a voice for at once.
+  int blockFrames() const;
+  // The synthesizers for tunes, made at the rate of the output.
+  std::shared_ptr<media::SynthPool> synths();
 
  private:
   AudioEngine();

@@ -8,6 +8,9 @@
 
 #include "media/AudioEngine.h"
 #include "media/Clip.h"
+#include "media/MidiFile.h"
+#include "media/SynthPool.h"
+#include "media/TuneVoice.h"
 #include "media/WaveVoice.h"
 
 namespace {
@@ -19,12 +22,14 @@ int framesToMs(std::int64_t frames, int rate) { return rate > 0 ? int(frames * 1
 }  // namespace
 
 struct MediaControl::Impl {
-  explicit Impl(MediaControl* owner) : self(owner) {}
+  explicit Impl(MediaControl* owner) : self(owner), status(new QTimer(owner)) {
+    status->setObjectName(QStringLiteral("StatusTimer"));
+  }
 
   MediaControl* self;
   QPushButton* play = nullptr;
   QPushButton* record = nullptr;
-  QTimer status;
+  QTimer* status;  // owned by the device; runs only while StatusUpdate has a receiver
   Kind kind = Kind::Closed;
 
   // A wave device: the decoded sound, and where the next "play" starts. "play" starts a new
@@ -37,6 +42,11 @@ struct MediaControl::Impl {
   std::shared_ptr<media::WaveVoice> voice;  // the latest playback; the engine shares it
   bool voiceOwnsPosition = false;
 
+  // A sequencer device: the tune, in the mixer from "open" to "close"; none when opened
+  // without a file.
+  std::shared_ptr<media::TuneVoice> tune;
+  int rate = 0;  // of the engine, taken at "open"
+
   void run(const QString& word);
   void open();
   void close();
@@ -47,7 +57,7 @@ struct MediaControl::Impl {
   void save() {}
 
   std::int64_t frame() const;
-  std::int64_t frames() const { return clip ? clip->frames : 0; }
+  std::int64_t frames() const { return tune ? tune->lengthFrames() : clip ? clip->frames : 0; }
   void endVoice();
   void updateTimer();
 };
@@ -82,26 +92,44 @@ void MediaControl::Impl::open() {
   close();
   AudioEngine& engine = AudioEngine::instance();
   engine.ensureOutput();
+  rate = engine.sampleRate();
   const QString type = self->deviceType().trimmed();
   if (type.compare(QLatin1String("WaveAudio"), Qt::CaseInsensitive) == 0) {
-    clip = media::loadClip(self->fileName(), engine.sampleRate());
+    clip = media::loadClip(self->fileName(), rate);
     if (clip) kind = Kind::Wave;
   } else if (type.compare(QLatin1String("Sequencer"), Qt::CaseInsensitive) == 0) {
+    if (self->fileName().isEmpty()) {
+      kind = Kind::Sequencer;  // open, with nothing to play yet
+      return;
+    }
+    const auto file = media::MidiFile::read(self->fileName());
+    if (!file) return;
+    auto synths = engine.synths();
+    auto next = std::make_shared<media::TuneVoice>(*file, rate, engine.blockFrames(), synths,
+                                                   synths->take());
+    if (!engine.start(next)) return;
+    tune = std::move(next);
     kind = Kind::Sequencer;
   }
 }
 
 void MediaControl::Impl::close() {
   endVoice();
+  if (tune) tune->close();
+  tune.reset();
   clip.reset();
   position = 0;
   kind = Kind::Closed;
 }
 
 void MediaControl::Impl::playFromPosition() {
-  if (kind != Kind::Wave) return;
   const std::int64_t from = frame();
-  if (from >= frames()) return;  // at the end: nothing left to play
+  if (from >= frames()) return;  // at the end, or nothing open: nothing to play
+  if (tune) {
+    tune->play();
+    return;
+  }
+  if (voice && voiceOwnsPosition && !voice->finished()) return;  // already playing from here
   endVoice();
   auto next = std::make_shared<media::WaveVoice>(clip, from);
   if (!AudioEngine::instance().start(next)) return;
@@ -111,17 +139,20 @@ void MediaControl::Impl::playFromPosition() {
 
 void MediaControl::Impl::goToStart() {
   if (kind == Kind::Closed) return;
+  if (tune) tune->goToStart();
   position = 0;
   voiceOwnsPosition = false;
 }
 
 void MediaControl::Impl::stop() {
   if (kind == Kind::Closed) return;
+  if (tune) tune->pause();
   position = frame();
   endVoice();
 }
 
 std::int64_t MediaControl::Impl::frame() const {
+  if (tune) return tune->frame();
   if (voice && voiceOwnsPosition) return voice->frame();
   return position;
 }
@@ -137,11 +168,11 @@ void MediaControl::Impl::updateTimer() {
   const bool wanted = kind != Kind::Closed && self->updateInterval_ > 0 &&
                       self->isSignalConnected(statusUpdate);
   if (!wanted) {
-    status.stop();
+    status->stop();
     return;
   }
-  if (status.interval() != self->updateInterval_) status.setInterval(self->updateInterval_);
-  if (!status.isActive()) status.start();
+  if (status->interval() != self->updateInterval_) status->setInterval(self->updateInterval_);
+  if (!status->isActive()) status->start();
 }
 
 MediaControl::MediaControl(QWidget* parent) : QWidget(parent), impl_(std::make_unique<Impl>(this)) {
@@ -156,9 +187,11 @@ MediaControl::MediaControl(QWidget* parent) : QWidget(parent), impl_(std::make_u
   bar->addWidget(impl_->record);
   connect(impl_->play, &QPushButton::clicked, this, &MediaControl::PlayClick);
   connect(impl_->record, &QPushButton::clicked, this, &MediaControl::RecordClick);
-  connect(&impl_->status, &QTimer::timeout, this, [this] {
+  connect(impl_->status, &QTimer::timeout, this, [this] {
     AudioEngine::instance().collect();
-    emit StatusUpdate();
+    // Qt does not tell a sender when a receiver object is destroyed: check here too.
+    impl_->updateTimer();
+    if (impl_->status->isActive()) emit StatusUpdate();
   });
 }
 
@@ -172,16 +205,14 @@ void MediaControl::setCommand(const QString& word) {
 }
 
 bool MediaControl::isOpen() const { return impl_->kind != Kind::Closed; }
-bool MediaControl::isPlaying() const { return impl_->voice && !impl_->voice->finished(); }
+bool MediaControl::isPlaying() const {
+  if (impl_->tune) return impl_->tune->playing();
+  return impl_->voice && !impl_->voice->finished();
+}
 bool MediaControl::isRecording() const { return false; }
 
-int MediaControl::length() const {
-  return impl_->clip ? framesToMs(impl_->frames(), impl_->clip->rate) : 0;
-}
-
-int MediaControl::position() const {
-  return impl_->clip ? framesToMs(impl_->frame(), impl_->clip->rate) : 0;
-}
+int MediaControl::length() const { return isOpen() ? framesToMs(impl_->frames(), impl_->rate) : 0; }
+int MediaControl::position() const { return isOpen() ? framesToMs(impl_->frame(), impl_->rate) : 0; }
 
 void MediaControl::setRecordEnabled(bool on) {
   recordEnabled_ = on;
