@@ -16,6 +16,8 @@
 #include <sndfile.h>
 #include <vector>
 
+// The sequencer's own check of a tune file, where the media library has it; the small reader
+// below judges what it does not: format, instruments, percussion and a clean ending.
 #if __has_include("media/MidiValidator.h")
 #include "media/MidiValidator.h"
 #define TIKKO_HAVE_MIDI_VALIDATOR 1
