@@ -8,6 +8,11 @@
 
 #include "media/AudioEngine.h"
 #include "media/Clip.h"
+#include "media/MidiFile.h"
+#include "media/Recording.h"
+#include "media/SynthPool.h"
+#include "media/TuneVoice.h"
+#include "media/WavFile.h"
 #include "media/WaveVoice.h"
 
 namespace {
@@ -19,12 +24,19 @@ int framesToMs(std::int64_t frames, int rate) { return rate > 0 ? int(frames * 1
 }  // namespace
 
 struct MediaControl::Impl {
-  explicit Impl(MediaControl* owner) : self(owner) {}
+  explicit Impl(MediaControl* owner)
+      : self(owner), status(new QTimer(owner)), roomTimer(new QTimer(owner)) {
+    status->setObjectName(QStringLiteral("StatusTimer"));
+    roomTimer->setInterval(500);
+    QObject::connect(roomTimer, &QTimer::timeout, owner, [this] {
+      if (recording) recording->prepare();
+    });
+  }
 
   MediaControl* self;
   QPushButton* play = nullptr;
   QPushButton* record = nullptr;
-  QTimer status;
+  QTimer* status;  // owned by the device; runs only while StatusUpdate has a receiver
   Kind kind = Kind::Closed;
 
   // A wave device: the decoded sound, and where the next "play" starts. "play" starts a new
@@ -37,17 +49,34 @@ struct MediaControl::Impl {
   std::shared_ptr<media::WaveVoice> voice;  // the latest playback; the engine shares it
   bool voiceOwnsPosition = false;
 
+  // A sequencer device: the tune, in the mixer from "open" to "close"; none when opened
+  // without a file.
+  std::shared_ptr<media::TuneVoice> tune;
+  int rate = 0;  // of the engine, taken at "open"
+
+  // Recording on a wave device: "record" captures from the position until "stop" (or any
+  // command that moves or plays); the sound then holds what was before the position
+  // followed by the new recording, and "save" writes it to FileName.
+  std::shared_ptr<media::Recording> recording;  // while recording
+  std::int64_t recordFrom = 0;
+  bool recorded = false;  // the sound holds a recording that "save" may write
+  QTimer* roomTimer;      // makes room for the recording while it runs
+
   void run(const QString& word);
   void open();
   void close();
   void playFromPosition();
   void goToStart();
   void stop();
-  void startRecording() {}
-  void save() {}
+  void startRecording();
+  void finishRecording();
+  void save();
 
   std::int64_t frame() const;
-  std::int64_t frames() const { return clip ? clip->frames : 0; }
+  std::int64_t frames() const {
+    if (recording) return std::max(clip->frames, frame());
+    return tune ? tune->lengthFrames() : clip ? clip->frames : 0;
+  }
   void endVoice();
   void updateTimer();
 };
@@ -82,26 +111,49 @@ void MediaControl::Impl::open() {
   close();
   AudioEngine& engine = AudioEngine::instance();
   engine.ensureOutput();
+  rate = engine.sampleRate();
   const QString type = self->deviceType().trimmed();
   if (type.compare(QLatin1String("WaveAudio"), Qt::CaseInsensitive) == 0) {
-    clip = media::loadClip(self->fileName(), engine.sampleRate());
+    clip = media::loadClip(self->fileName(), rate);
     if (clip) kind = Kind::Wave;
   } else if (type.compare(QLatin1String("Sequencer"), Qt::CaseInsensitive) == 0) {
+    if (self->fileName().isEmpty()) {
+      kind = Kind::Sequencer;  // open, with nothing to play yet
+      return;
+    }
+    const auto file = media::MidiFile::read(self->fileName());
+    if (!file) return;
+    auto synths = engine.synths();
+    auto next = std::make_shared<media::TuneVoice>(*file, rate, engine.blockFrames(), synths,
+                                                   synths->take());
+    if (!engine.start(next)) return;
+    tune = std::move(next);
     kind = Kind::Sequencer;
   }
 }
 
 void MediaControl::Impl::close() {
+  if (recording) AudioEngine::instance().stopRecording(recording.get());
+  recording.reset();
+  roomTimer->stop();
+  recorded = false;
   endVoice();
+  if (tune) tune->close();
+  tune.reset();
   clip.reset();
   position = 0;
   kind = Kind::Closed;
 }
 
 void MediaControl::Impl::playFromPosition() {
-  if (kind != Kind::Wave) return;
+  if (recording) return;  // one thing at a time: "stop" the recording first
   const std::int64_t from = frame();
-  if (from >= frames()) return;  // at the end: nothing left to play
+  if (from >= frames()) return;  // at the end, or nothing open: nothing to play
+  if (tune) {
+    tune->play();
+    return;
+  }
+  if (voice && voiceOwnsPosition && !voice->finished()) return;  // already playing from here
   endVoice();
   auto next = std::make_shared<media::WaveVoice>(clip, from);
   if (!AudioEngine::instance().start(next)) return;
@@ -111,17 +163,61 @@ void MediaControl::Impl::playFromPosition() {
 
 void MediaControl::Impl::goToStart() {
   if (kind == Kind::Closed) return;
+  finishRecording();
+  if (tune) tune->goToStart();
   position = 0;
   voiceOwnsPosition = false;
 }
 
 void MediaControl::Impl::stop() {
   if (kind == Kind::Closed) return;
+  if (recording) {
+    finishRecording();
+    return;
+  }
+  if (tune) tune->pause();
   position = frame();
   endVoice();
 }
 
+void MediaControl::Impl::startRecording() {
+  if (kind != Kind::Wave) return;
+  finishRecording();  // "record" while recording starts again from the position
+  recordFrom = frame();
+  endVoice();
+  recording = std::make_shared<media::Recording>(rate);
+  AudioEngine::instance().startRecording(recording);
+  roomTimer->start();
+}
+
+void MediaControl::Impl::finishRecording() {
+  if (!recording) return;
+  AudioEngine::instance().stopRecording(recording.get());
+  std::vector<float> fresh = recording->samples();
+  recording.reset();
+  roomTimer->stop();
+  position = recordFrom;
+  if (fresh.empty()) return;  // nothing came in (no input): the sound stays as it was
+  // Keep what was before the position, as mono, and put the recording after it.
+  std::vector<float> mono(static_cast<std::size_t>(recordFrom));
+  for (std::int64_t i = 0; i < recordFrom; ++i) {
+    mono[std::size_t(i)] = clip->channels == 1 ? clip->samples[std::size_t(i)]
+                                               : 0.5f * (clip->samples[std::size_t(2 * i)] + clip->samples[std::size_t(2 * i + 1)]);
+  }
+  mono.insert(mono.end(), fresh.begin(), fresh.end());
+  position = std::int64_t(mono.size());
+  clip = media::clipFromMono(std::move(mono), rate);
+  recorded = true;
+}
+
+void MediaControl::Impl::save() {
+  if (kind != Kind::Wave || recording || !recorded) return;
+  media::saveWav(self->fileName(), *clip);  // a failed save leaves the old file; nothing to do
+}
+
 std::int64_t MediaControl::Impl::frame() const {
+  if (recording) return recordFrom + recording->frames();
+  if (tune) return tune->frame();
   if (voice && voiceOwnsPosition) return voice->frame();
   return position;
 }
@@ -137,11 +233,11 @@ void MediaControl::Impl::updateTimer() {
   const bool wanted = kind != Kind::Closed && self->updateInterval_ > 0 &&
                       self->isSignalConnected(statusUpdate);
   if (!wanted) {
-    status.stop();
+    status->stop();
     return;
   }
-  if (status.interval() != self->updateInterval_) status.setInterval(self->updateInterval_);
-  if (!status.isActive()) status.start();
+  if (status->interval() != self->updateInterval_) status->setInterval(self->updateInterval_);
+  if (!status->isActive()) status->start();
 }
 
 MediaControl::MediaControl(QWidget* parent) : QWidget(parent), impl_(std::make_unique<Impl>(this)) {
@@ -156,9 +252,11 @@ MediaControl::MediaControl(QWidget* parent) : QWidget(parent), impl_(std::make_u
   bar->addWidget(impl_->record);
   connect(impl_->play, &QPushButton::clicked, this, &MediaControl::PlayClick);
   connect(impl_->record, &QPushButton::clicked, this, &MediaControl::RecordClick);
-  connect(&impl_->status, &QTimer::timeout, this, [this] {
+  connect(impl_->status, &QTimer::timeout, this, [this] {
     AudioEngine::instance().collect();
-    emit StatusUpdate();
+    // Qt does not tell a sender when a receiver object is destroyed: check here too.
+    impl_->updateTimer();
+    if (impl_->status->isActive()) emit StatusUpdate();
   });
 }
 
@@ -172,16 +270,14 @@ void MediaControl::setCommand(const QString& word) {
 }
 
 bool MediaControl::isOpen() const { return impl_->kind != Kind::Closed; }
-bool MediaControl::isPlaying() const { return impl_->voice && !impl_->voice->finished(); }
-bool MediaControl::isRecording() const { return false; }
-
-int MediaControl::length() const {
-  return impl_->clip ? framesToMs(impl_->frames(), impl_->clip->rate) : 0;
+bool MediaControl::isPlaying() const {
+  if (impl_->tune) return impl_->tune->playing();
+  return impl_->voice && !impl_->voice->finished();
 }
+bool MediaControl::isRecording() const { return impl_->recording != nullptr; }
 
-int MediaControl::position() const {
-  return impl_->clip ? framesToMs(impl_->frame(), impl_->clip->rate) : 0;
-}
+int MediaControl::length() const { return isOpen() ? framesToMs(impl_->frames(), impl_->rate) : 0; }
+int MediaControl::position() const { return isOpen() ? framesToMs(impl_->frame(), impl_->rate) : 0; }
 
 void MediaControl::setRecordEnabled(bool on) {
   recordEnabled_ = on;

@@ -1,9 +1,37 @@
+// glib first: its headers do not compile after Qt's keyword macros.
+#include <glib.h>
+#include <fluidsynth.h>
+
 #include "media/MediaLog.h"
+
+#include <mutex>
 
 Q_LOGGING_CATEGORY(lcMedia, "tikko.media", QtCriticalMsg)
 
 namespace media {
+namespace {
 
-void routeLibraryLogs() {}
+// FluidSynth may log from the audio thread; with the category off this is only a check.
+void fluidLog(int level, const char* message, void*) {
+  if (level == FLUID_DBG) return;
+  if (level <= FLUID_ERR) qCWarning(lcMedia, "fluidsynth: %s", message);
+  else if (level == FLUID_WARN) qCInfo(lcMedia, "fluidsynth: %s", message);
+  else qCDebug(lcMedia, "fluidsynth: %s", message);
+}
+
+void glibLog(const gchar* domain, GLogLevelFlags, const gchar* message, gpointer) {
+  qCDebug(lcMedia, "%s: %s", domain ? domain : "glib", message);
+}
+
+}  // namespace
+
+void routeLibraryLogs() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+      fluid_set_log_function(level, fluidLog, nullptr);
+    g_log_set_default_handler(glibLog, nullptr);
+  });
+}
 
 }  // namespace media

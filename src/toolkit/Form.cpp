@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
@@ -159,6 +160,8 @@ void Form::applyOuterSize() {
     resize(inner);
   else if (minimumSize() != inner || maximumSize() != inner)
     setFixedSize(inner);
+  // Lay the client area out at once, so that a load handler can read its size back.
+  if (layout()) layout()->activate();
 }
 
 void Form::setPlace(int leftTwips, int topTwips) { move(toPixels(leftTwips), toPixels(topTwips)); }

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Remakes every file in assets/ from its source in assets/src/: the speech and sounds
+# (espeak-ng and sox), the tunes (a Python script), the pictures, icons and pointers (a small
+# Qt program) and the instructions. Installs the Debian tools it needs when they are missing.
+# The finished files are committed, so building and running Tikko never needs these tools.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+assets="$here/assets"
+
+packages=(
+  espeak-ng sox python3                            # speech, sounds and tunes
+  cmake g++ ninja-build qt6-base-dev               # the picture generator
+  fonts-comic-neue fonts-dejavu-core               # the fonts the pictures are drawn with
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+echo "pictures"
+runtime=$(mktemp -d /tmp/tikko-assets.XXXXXX)
+trap 'rm -rf "$runtime"' EXIT
+chmod 700 "$runtime"
+if ! { cmake -S "$assets/src" -B "$here/build-assets" -G Ninja &&
+       cmake --build "$here/build-assets" --parallel 4; } >"$runtime/build.log" 2>&1; then
+  cat "$runtime/build.log" >&2
+  exit 1
+fi
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$runtime" "$here/build-assets/tikko_drawpictures" "$assets"
+
+echo "speech and sounds"
+/usr/bin/python3 "$assets/src/make_sounds.py" "$assets"
+
+echo "tunes"
+/usr/bin/python3 "$assets/src/make_tunes.py" "$assets"
+
+echo "instructions"
+# The program shows the file as it stands: Windows line ends, plain ASCII.
+if LC_ALL=C grep -q '[^ -~]' "$assets/src/inst.txt"; then
+  echo "instructions: assets/src/inst.txt holds a character that is not plain ASCII" >&2
+  exit 1
+fi
+sed 's/$/\r/' "$assets/src/inst.txt" > "$assets/inst.hin"
+
+echo "done: the files in assets/ are remade"

@@ -1,0 +1,74 @@
+#include "media/SynthPool.h"
+
+#include <fluidsynth.h>
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+#include "media/MediaLog.h"
+
+namespace media {
+namespace {
+
+constexpr const char* soundFonts[] = {
+    "/usr/share/sounds/sf2/default-GM.sf2",
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",
+};
+
+// FluidSynth's default gain is quiet next to the spoken sounds.
+constexpr double synthGain = 0.6;
+
+}  // namespace
+
+SynthPool::SynthPool(int rate) : rate_(rate) {}
+
+SynthPool::~SynthPool() {
+  for (fluid_synth_t* s : all_) delete_fluid_synth(s);
+  if (settings_) delete_fluid_settings(settings_);
+}
+
+fluid_synth_t* SynthPool::take() {
+  const std::lock_guard lock(mutex_);
+  if (!idle_.empty()) {
+    fluid_synth_t* s = idle_.back();
+    idle_.pop_back();
+    return s;
+  }
+  routeLibraryLogs();
+  if (!settings_) {
+    settings_ = new_fluid_settings();
+    if (!settings_) return nullptr;
+    fluid_settings_setnum(settings_, "synth.sample-rate", rate_);
+    fluid_settings_setnum(settings_, "synth.gain", synthGain);
+    // Only the audio thread touches a synth once it plays, so FluidSynth need not lock.
+    fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
+    fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+  }
+  fluid_synth_t* s = new_fluid_synth(settings_);
+  if (!s) return nullptr;
+  for (const char* path : soundFonts) {
+    if (QFileInfo(QString::fromLatin1(path)).isFile() && fluid_synth_sfload(s, path, 1) != FLUID_FAILED) break;
+  }
+  all_.push_back(s);
+  return s;
+}
+
+void SynthPool::give(fluid_synth_t* synth) {
+  if (!synth) return;
+  // After a reset the voices still release and the reverb still rings for a while: let it
+  // ring out here (a few milliseconds of work), so that a reused synth starts silent.
+  fluid_synth_system_reset(synth);
+  constexpr int block = 1024;
+  float scratch[2 * block];
+  for (int rendered = 0; rendered < 3 * rate_; rendered += block) {
+    fluid_synth_write_float(synth, block, scratch, 0, 2, scratch, 1, 2);
+    float level = 0;
+    for (float x : scratch) level = std::max(level, std::fabs(x));
+    if (level < 1e-5f && fluid_synth_get_active_voice_count(synth) == 0) break;
+  }
+  const std::lock_guard lock(mutex_);
+  idle_.push_back(synth);
+}
+
+}  // namespace media

@@ -1,0 +1,36 @@
+#pragma once
+// FluidSynth synthesizers for the tunes, made on demand with the General MIDI SoundFont and
+// reused: the SoundFont is loaded when the first tune opens (never at program start), and a
+// tune reopened at each start takes a synth that is already loaded. Without a SoundFont the
+// synths are silent and tunes still run their course. UI thread only.
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+typedef struct _fluid_hashtable_t fluid_settings_t;
+typedef struct _fluid_synth_t fluid_synth_t;
+
+namespace media {
+
+class SynthPool {
+ public:
+  explicit SynthPool(int rate);
+  ~SynthPool();  // deletes the synths; none may be in use
+  SynthPool(const SynthPool&) = delete;
+  SynthPool& operator=(const SynthPool&) = delete;
+
+  // A synth reset to its power-on state, or nullptr when FluidSynth cannot make one.
+  fluid_synth_t* take();
+  // Back into the pool; the audio thread must no longer use it.
+  void give(fluid_synth_t* synth);
+
+ private:
+  int rate_;
+  fluid_settings_t* settings_ = nullptr;
+  std::mutex mutex_;
+  std::vector<fluid_synth_t*> idle_;
+  std::vector<fluid_synth_t*> all_;
+};
+
+}  // namespace media

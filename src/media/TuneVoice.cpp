@@ -1,0 +1,111 @@
+#include "media/TuneVoice.h"
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+
+#include "media/SynthPool.h"
+
+namespace media {
+
+TuneVoice::TuneVoice(const MidiFile& file, int rate, int maxFrames, std::shared_ptr<SynthPool> pool,
+                     fluid_synth_t* synth)
+    : sysex_(file.sysex),
+      length_(file.lengthUs * rate / 1000000),
+      pool_(std::move(pool)),
+      synth_(synth),
+      buffer_(std::size_t(maxFrames) * 2) {
+  events_.reserve(file.events.size());
+  for (const MidiEvent& e : file.events) events_.push_back({e.timeUs * rate / 1000000, e});
+}
+
+TuneVoice::~TuneVoice() {
+  if (pool_) pool_->give(synth_);
+}
+
+std::int64_t TuneVoice::frame() const {
+  if (seekRequests_.load(std::memory_order_acquire) != seeksDone_.load(std::memory_order_acquire)) return 0;
+  return frame_.load(std::memory_order_acquire);
+}
+
+void TuneVoice::send(const MidiEvent& e) {
+  const int channel = e.status & 0x0F;
+  switch (e.status & 0xF0) {
+    case 0x80: fluid_synth_noteoff(synth_, channel, e.data1); break;
+    case 0x90:
+      if (e.data2 == 0) fluid_synth_noteoff(synth_, channel, e.data1);
+      else fluid_synth_noteon(synth_, channel, e.data1, e.data2);
+      break;
+    case 0xA0: fluid_synth_key_pressure(synth_, channel, e.data1, e.data2); break;
+    case 0xB0: fluid_synth_cc(synth_, channel, e.data1, e.data2); break;
+    case 0xC0: fluid_synth_program_change(synth_, channel, e.data1); break;
+    case 0xD0: fluid_synth_channel_pressure(synth_, channel, e.data1); break;
+    case 0xE0: fluid_synth_pitch_bend(synth_, channel, (e.data2 << 7) | e.data1); break;
+    case 0xF0:
+      fluid_synth_sysex(synth_, sysex_.constData() + e.sysexOffset, int(e.sysexLength), nullptr,
+                        nullptr, nullptr, 0);
+      break;
+    default: break;
+  }
+}
+
+void TuneVoice::render(float* mix, int frames) {
+  if (!synth_) return;
+  float* buf = buffer_.data();
+  fluid_synth_write_float(synth_, frames, buf, 0, 2, buf, 1, 2);
+  for (int i = 0; i < 2 * frames; ++i) mix[i] += buf[i];
+}
+
+bool TuneVoice::mixInto(float* mix, int frames) {
+  if (closing_.load(std::memory_order_acquire)) {
+    // Closed while it may still sound: one last block, faded out, instead of a click.
+    if (synth_) {
+      float* buf = buffer_.data();
+      fluid_synth_write_float(synth_, frames, buf, 0, 2, buf, 1, 2);
+      const int fade = std::min(frames, 256);
+      for (int i = 0; i < fade; ++i) {
+        const float g = 1 - float(i + 1) / float(fade);
+        mix[2 * i] += buf[2 * i] * g;
+        mix[2 * i + 1] += buf[2 * i + 1] * g;
+      }
+    }
+    return false;
+  }
+  std::int64_t at = frame_.load(std::memory_order_relaxed);
+  const unsigned seeks = seekRequests_.load(std::memory_order_acquire);
+  if (seeks != seeksDone_.load(std::memory_order_relaxed)) {
+    if (synth_) fluid_synth_system_reset(synth_);
+    at = 0;
+    next_ = 0;
+    frame_.store(0, std::memory_order_release);
+    seeksDone_.store(seeks, std::memory_order_release);
+  }
+  const bool play = playing_.load(std::memory_order_acquire);
+  if (wasPlaying_ && !play && synth_) fluid_synth_all_notes_off(synth_, -1);
+  wasPlaying_ = play;
+
+  int done = 0;
+  while (done < frames) {
+    int chunk = frames - done;
+    if (play) {
+      // Everything due by now, including the last note-offs when the tune stands at its end.
+      while (next_ < events_.size() && events_[next_].frame <= at) {
+        if (synth_) send(events_[next_].midi);
+        ++next_;
+      }
+      if (at < length_) {
+        if (next_ < events_.size()) chunk = int(std::min<std::int64_t>(chunk, events_[next_].frame - at));
+        chunk = int(std::min<std::int64_t>(chunk, length_ - at));
+        at += chunk;
+      }
+    }
+    // A paused, silent synth costs nothing; one that still rings out is rendered.
+    if (play || (synth_ && fluid_synth_get_active_voice_count(synth_) > 0))
+      render(mix + 2 * done, chunk);
+    done += chunk;
+  }
+  frame_.store(at, std::memory_order_release);
+  return true;
+}
+
+}  // namespace media
