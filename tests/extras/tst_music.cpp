@@ -2,22 +2,9 @@
 // the engine on its manual output.
 #include "BoardFixture.h"
 #include "app/SoundSlots.h"
-#include "media/AudioEngine.h"
-#include "media/SmallMidi.h"
 #include "support/Heard.h"
 
 namespace {
-
-// Plays `ms` milliseconds of the mix on the manual output and returns it.
-std::vector<float> playFor(int ms) {
-  AudioEngine& engine = AudioEngine::instance();
-  return engine.pull(engine.sampleRate() * ms / 1000);
-}
-
-// A tune of `notes` quarter notes at 120 beats a minute: 500 ms a note.
-void writeTune(const ProgramDir& dir, const char* name, int notes) {
-  dir.writeBytes(QString::fromLatin1(name), smallmidi::tune(notes));
-}
 
 enum class Stop { None, Button, InPlace };
 
