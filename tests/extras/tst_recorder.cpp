@@ -27,6 +27,8 @@ class RecorderTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { AudioEngine::useManualOutput(); }
+
   void menuFollowsTheMode_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<bool>("playOnlyItem");
@@ -129,6 +131,29 @@ class RecorderTest : public QObject {
     QCOMPARE(shown(f.Check1), box);
     QCOMPARE(f.Check1->isChecked(), ticked);
     if (!box) QVERIFY(!shown(f.Label5) && !shown(f.Label10));
+  }
+
+  // Ticking stops the tune without rewinding it, so the repeat check leaves it alone; clearing
+  // the box does not bring it back.
+  void tickingStopsTheTuneWhereItIs() {
+    Board board;
+    Form1& f = board.form;
+    MediaControl* music = f.slot(musicSlot);
+    writeTune(board.dir, "music1.mid", 2);
+    f.Label7_Click();
+    playFor(300);
+    perform(f, QStringLiteral("play only"));
+    perform(f, QStringLiteral("tick"));
+    QVERIFY(!music->isPlaying());
+    QCOMPARE(music->position(), 300);
+    perform(f, QStringLiteral("clear"));
+    for (int i = 0; i < 3; ++i) {
+      f.tl = -1;
+      QTRY_VERIFY_WITH_TIMEOUT(f.tl != -1, 5000);  // a repeat check has run
+      playFor(500);
+    }
+    QVERIFY(!music->isPlaying());
+    QCOMPARE(music->position(), 300);
   }
 
   // A Record button that cannot be used raises nothing.
