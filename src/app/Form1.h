@@ -151,7 +151,6 @@ class Form1 : public tk::Form {
  protected:
   void Form_Load() override;
   void Form_Unload() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Each area builds its controls and connects its handlers.
