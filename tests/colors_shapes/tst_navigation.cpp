@@ -1,6 +1,7 @@
 // Moving between the board, the Colors and Shapes window and the ChalkBoard: which windows
 // show afterwards, and that each keeps its state from one visit to the next.
 #include "app/Form1.h"
+#include "app/Form4.h"
 #include "chalkboard/Form3.h"
 #include "colors_shapes/Form2.h"
 #include "media/AudioEngine.h"
@@ -71,7 +72,15 @@ void TestNavigation::initTestCase() {
   QVERIFY(!chalkBoard().isVisible());
 }
 
-void TestNavigation::cleanupTestCase() { dir_.reset(); }
+// The windows go before the application does, as the goodbye exit unloads them.
+void TestNavigation::cleanupTestCase() {
+  tk::Forms::unload<Form2>();
+  tk::Forms::unload<Form3>();
+  tk::Forms::unload<Form4>();
+  tk::Forms::unload<Form1>();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  dir_.reset();
+}
 
 // From the window shown in front, each route: the windows shown afterwards. The routes
 // make no sound.
