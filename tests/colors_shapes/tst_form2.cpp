@@ -183,6 +183,18 @@ void TestForm2::loadsHiddenShowingAYellowRectangle() {
     QCOMPARE(d.device->focusPolicy() & Qt::TabFocus, 0);
   }
   QCOMPARE(form().windowTitle(), QStringLiteral("   Tikko     Colors & Shapes"));
+  // The stored pictures and pointers are found: the display picture takes its bitmap's
+  // size, the navigation labels have the GO pointer, the window the chalk teddy.
+  QCOMPARE(form().Image1->size(), QSize(184, 183));
+  for (tk::Image* picture : {form().Image2, form().Image3, form().Image4, form().Image5})
+    QVERIFY2(!picture->picture().isNull(), qPrintable(picture->objectName()));
+  const auto go = tk::readCursor(QStringLiteral(":/stored/go.ico"));
+  const auto chalk = tk::readCursor(QStringLiteral(":/stored/chalk.cur"));
+  QVERIFY(go && chalk);
+  QVERIFY(sameCursor(form().Label1->cursor(), *go));
+  QVERIFY(sameCursor(form().Label4->cursor(), *go));
+  QVERIFY(sameCursor(form().client()->cursor(), *chalk));
+  QVERIFY(sameCursor(form().Red->cursor(), *chalk));
   // No way to close it from its frame.
   QVERIFY(!(form().windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)));
 }
@@ -458,11 +470,9 @@ void TestForm2::cursorMenu() {
   } else {
     QVERIFY(sameCursor(now, start));
   }
-  // Labels with a pointer of their own keep it whatever the menu chooses.
-  for (tk::Label* label : {form().Label1, form().Label4}) {
-    if (label->testAttribute(Qt::WA_SetCursor))
-      QVERIFY(sameCursor(label->cursor(), label == form().Label1 ? label1 : label4));
-  }
+  // The navigation labels keep their own pointer whatever the menu chooses.
+  QVERIFY(sameCursor(form().Label1->cursor(), label1));
+  QVERIFY(sameCursor(form().Label4->cursor(), label4));
 }
 
 QTEST_MAIN(TestForm2)

@@ -8,6 +8,7 @@
 #include "support/Heard.h"
 #include "support/PictureFiles.h"
 #include "support/ProgramDir.h"
+#include "toolkit/Pictures.h"
 
 #include <QTest>
 #include <memory>
@@ -70,6 +71,11 @@ void TestNavigation::initTestCase() {
   QVERIFY(tk::Forms::isLoaded<Form3>());
   QVERIFY(!colorsShapes().isVisible());
   QVERIFY(!chalkBoard().isVisible());
+  // The board's way in keeps its own GO pointer.
+  const auto go = tk::readCursor(QStringLiteral(":/stored/go.ico"));
+  QVERIFY(go);
+  QCOMPARE(board().colorshapes->cursor().hotSpot(), go->hotSpot());
+  QCOMPARE(board().colorshapes->cursor().pixmap().toImage(), go->pixmap().toImage());
 }
 
 // The windows go before the application does, as the goodbye exit unloads them.
