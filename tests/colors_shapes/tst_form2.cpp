@@ -101,6 +101,7 @@ class TestForm2 : public QObject {
   void unreadablePictureKeepsTheLastOne_data();
   void unreadablePictureKeepsTheLastOne();
   void everyClickWorksWithoutAnyFile();
+  void bundledPicturesAllLoad();
   void cursorMenu_data();
   void cursorMenu();
 
@@ -431,6 +432,21 @@ void TestForm2::everyClickWorksWithoutAnyFile() {
   QVERIFY(form().Image1->pictureSource().isEmpty());
   QCOMPARE(peak(heard_), 0.0f);
   QVERIFY(!QApplication::activeModalWidget());
+}
+
+// The program directory's own bitmaps: every colour with every picture shape shows its file.
+void TestForm2::bundledPicturesAllLoad() {
+  dir_.reset();  // first: it gives the current directory back
+  dir_ = std::make_unique<ProgramDir>(ProgramDir::Seed::Assets);
+  load();
+  for (const auto& s : shapeCases) {
+    if (!s.filePrefix) continue;
+    for (const auto& c : colourCases) {
+      clickAll({QString::fromLatin1(c.control), QString::fromLatin1(s.control)});
+      QCOMPARE(form().Image1->pictureSource(), dir_->file(fileName(s.filePrefix, c.filePart)));
+      QCOMPARE(form().Image1->size(), form().Image1->picture().deviceIndependentSize().toSize());
+    }
+  }
 }
 
 // The menu changes the window's own pointer only; the navigation labels keep theirs.
