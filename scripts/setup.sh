@@ -11,7 +11,7 @@ packages=(
   # run: the General MIDI SoundFont, the fonts the windows name, the desktop's mixer program
   timgm6mb-soundfont fonts-liberation2
   # tests: a real X server, a window manager, input and screenshots
-  xvfb xauth xdotool openbox imagemagick x11-utils
+  xvfb xauth xdotool openbox imagemagick x11-utils python3 python3-numpy
 )
 
 missing=()

@@ -7,7 +7,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tikko"));
   // The board is the start-up window: loading it runs the start-up, then it is shown.
-  Form1& board = tk::Forms::get<Form1>();
-  board.show();
+  tk::Forms::startUp<Form1>();
   return QApplication::exec();
 }

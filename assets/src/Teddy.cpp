@@ -46,24 +46,31 @@ QPainterPath arm(QPointF shoulder, QPointF paw, qreal thickness = 8.5) {
   return ellipse(mid, length / 2 + thickness * 0.9, thickness, degrees);
 }
 
-void eye(QPainter& p, QPointF at, qreal r, const Fur& fur, bool wide) {
+void eye(QPainter& p, QPointF at, qreal r, const Fur& fur, bool wide, bool small) {
   if (wide || fur.darkFur) fillOutlined(p, ellipse(at, r * 1.45, r * 1.55), Qt::white, fur, 1.6);
   fill(p, ellipse(at, r, r * 1.1), fur.darkFur ? QColor(0, 0, 0) : fur.line.darker(140));
-  fill(p, ellipse(at + QPointF(-r * 0.35, -r * 0.4), r * 0.38, r * 0.38), Qt::white);
+  if (!small) fill(p, ellipse(at + QPointF(-r * 0.35, -r * 0.4), r * 0.38, r * 0.38), Qt::white);
 }
 
-void face(QPainter& p, const Fur& fur, Pose pose) {
+// `small`: the bear is drawn only a few dozen pixels tall, where fine lines turn to mud;
+// the face then keeps only bold eyes, nose and mouth.
+void face(QPainter& p, const Fur& fur, Pose pose, bool small) {
   const bool surprised = pose == Pose::OhOh;
   // Cheeks, muzzle and nose.
   QColor cheek = fur.inner;
   cheek.setAlpha(150);
-  fill(p, ellipse({31.5, 45}, 5.5, 3.6), cheek);
-  fill(p, ellipse({68.5, 45}, 5.5, 3.6), cheek);
-  fillOutlined(p, ellipse({50, 47.5}, 14, 10.5), fur.light, fur, 2.2);
-  fill(p, ellipse({50, 42.5}, 5.8, 4.2), fur.line);
-  fill(p, ellipse({48.4, 41.3}, 1.8, 1.1), QColor(255, 255, 255, 170));
-  eye(p, {39, 32.5}, surprised ? 3.3 : 3.8, fur, surprised);
-  eye(p, {61, 32.5}, surprised ? 3.3 : 3.8, fur, surprised);
+  if (!small) {
+    fill(p, ellipse({31.5, 45}, 5.5, 3.6), cheek);
+    fill(p, ellipse({68.5, 45}, 5.5, 3.6), cheek);
+    fillOutlined(p, ellipse({50, 47.5}, 14, 10.5), fur.light, fur, 2.2);
+  } else {
+    fill(p, ellipse({50, 47.5}, 14, 10.5), fur.light);
+  }
+  fill(p, ellipse({50, 42.5}, small ? 7 : 5.8, small ? 5 : 4.2), fur.line);
+  if (!small) fill(p, ellipse({48.4, 41.3}, 1.8, 1.1), QColor(255, 255, 255, 170));
+  const qreal eyeSize = small ? 4.8 : surprised ? 3.3 : 3.8;
+  eye(p, {39, 32.5}, eyeSize, fur, surprised && !small, small);
+  eye(p, {61, 32.5}, eyeSize, fur, surprised && !small, small);
 
   QPainterPath mouth;
   if (surprised) {
@@ -73,8 +80,8 @@ void face(QPainter& p, const Fur& fur, Pose pose) {
     brows.quadTo(39, 20, 44, 23.5);
     brows.moveTo(56, 23.5);
     brows.quadTo(61, 20, 66, 24.5);
-    stroke(p, brows, fur.line, 2.2);
-    fillOutlined(p, ellipse({50, 52}, 3.4, 3.9), fur.line.darker(120), fur, 1.2);
+    stroke(p, brows, fur.line, small ? 3.2 : 2.2);
+    fillOutlined(p, ellipse({50, 52.5}, small ? 4.2 : 3.4, small ? 4.6 : 3.9), fur.line.darker(120), fur, 1.2);
     return;
   }
   mouth.moveTo(50, 46.5);
@@ -87,6 +94,13 @@ void face(QPainter& p, const Fur& fur, Pose pose) {
     open.closeSubpath();
     fillOutlined(p, open, QColor(200, 70, 80), fur, 1.8);
     stroke(p, mouth, fur.line, 2.0);
+    return;
+  }
+  if (small) {
+    QPainterPath smile;
+    smile.moveTo(43, 51);
+    smile.quadTo(50, 57, 57, 51);
+    stroke(p, smile, fur.line, 3.2);
     return;
   }
   mouth.moveTo(43.5, 49.5);
@@ -128,12 +142,14 @@ void drawTeddy(QPainter& p, const QRectF& box, const Teddy& t) {
     case Pose::Waving: {
       fillOutlined(p, leftDown, fur.fur, fur);
       fillOutlined(p, arm({68, 60}, {87, 27}), fur.fur, fur);
-      QPainterPath wave;  // little lines that show the paw moving
-      wave.moveTo(93, 13);
-      wave.quadTo(98, 20, 96, 28);
-      wave.moveTo(79, 10);
-      wave.quadTo(83, 5, 89, 5);
-      stroke(p, wave, fur.line, 2.4);
+      if (box.width() >= 48) {
+        QPainterPath wave;  // little lines that show the paw moving
+        wave.moveTo(93, 13);
+        wave.quadTo(98, 20, 96, 28);
+        wave.moveTo(79, 10);
+        wave.quadTo(83, 5, 89, 5);
+        stroke(p, wave, fur.line, 2.4);
+      }
       break;
     }
     case Pose::OhOh:
@@ -144,7 +160,7 @@ void drawTeddy(QPainter& p, const QRectF& box, const Teddy& t) {
 
   // Head and face.
   fillOutlined(p, ellipse({50, 38}, 27, 25), fur.fur, fur);
-  face(p, fur, t.pose);
+  face(p, fur, t.pose, box.width() < 48);
 
   if (t.pose == Pose::OhOh) {
     // Both paws up at the cheeks.

@@ -217,10 +217,10 @@ QImage boardIcon() {
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   struct Tile { int x, y; QColor colour; const char* text; };
-  const Tile tiles[] = {{0, 0, QColor(0, 255, 0), "A"}, {16, 0, QColor(255, 255, 0), "B"},
-                        {0, 16, QColor(0, 255, 255), "1"}, {16, 16, QColor(255, 0, 255), "2"}};
+  const Tile tiles[] = {{0, 0, QColor(0, 255, 0), "A"}, {17, 0, QColor(255, 255, 0), "B"},
+                        {0, 17, QColor(0, 255, 255), "1"}, {17, 17, QColor(255, 0, 255), "2"}};
   for (const Tile& t : tiles) {
-    const QRectF r(t.x + 0.5, t.y + 0.5, 15, 15);
+    const QRectF r(t.x + 0.5, t.y + 0.5, 14, 14);
     p.setPen(QPen(QColor(40, 40, 40), 1));
     p.setBrush(t.colour);
     p.drawRoundedRect(r, 3, 3);
@@ -345,19 +345,19 @@ QImage titlePicture() {
   const qreal tilts[] = {-8, 5, -4, 7, -6};
   for (int i = 0; i < name.size(); ++i) {
     p.save();
-    p.translate(88 + i * 81, 128 + (i % 2 ? 8 : -4));
+    p.translate(82 + i * 84, 126 + (i % 2 ? 8 : -4));
     p.rotate(tilts[i]);
     p.setPen(QPen(navy, 4, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
     p.setBrush(QColor(blockColours[i]));
-    p.drawRoundedRect(QRectF(-36, -36, 72, 72), 10, 10);
+    p.drawRoundedRect(QRectF(-39, -39, 78, 78), 11, 11);
     QPainterPath letter;
-    letter.addText(0, 0, font(roundFont, 66), name.mid(i, 1));
+    letter.addText(0, 0, font(roundFont, 88), name.mid(i, 1));
     const QRectF r = letter.boundingRect();
     letter.translate(-r.center());
-    p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(Qt::white, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(letter);
-    p.setPen(Qt::NoPen);
+    p.setPen(QPen(navy, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));  // a bolder stroke
     p.setBrush(navy);
     p.drawPath(letter);
     p.restore();
@@ -366,8 +366,8 @@ QImage titlePicture() {
   // The teddy, waving hello from the hill, and a few letters in the grass.
   drawTeddy(p, QRectF(28, 196, 190, 190), Teddy{brownFur, Pose::Waving});
   const struct { qreal x, y; int colour; const char* text; } scattered[] = {
-      {262, 252, 7, "A"}, {318, 236, 15, "B"}, {372, 250, 8, "C"}, {432, 240, 6, "1"},
-      {470, 262, 9, "2"}};
+      {262, 268, 7, "A"}, {318, 254, 15, "B"}, {374, 266, 8, "C"}, {428, 258, 6, "1"},
+      {468, 276, 9, "2"}};
   for (const auto& s : scattered) {
     QPainterPath letter;
     letter.addText(0, 0, font(roundFont, 40), QString::fromLatin1(s.text));

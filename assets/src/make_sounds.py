@@ -47,13 +47,18 @@ SPEECH = [
     ("c9.WAV", "nine", "n'aIn"), ("c10.WAV", "ten", "t'En"),
 ]
 
-# Spoken with SSML, so that the voice can rise and fall like a person's.
+# Spoken with SSML, so that the voice can rise and fall like a person's: file, text, the
+# phonemes it must be spoken with, speed.
 PHRASES = [
-    ("hi.WAV", '<prosody pitch="+25%">Hi there!</prosody>', 135),
-    ("bye.WAV", '<prosody pitch="+20%">Bye bye!</prosody> <prosody pitch="+5%">See you!</prosody>', 160),
-    ("hono.WAV", '<prosody pitch="+35%">Oh</prosody> <prosody pitch="-15%">oh!</prosody>', 120),
-    ("hono2.WAV", '<prosody pitch="+45%">Oh</prosody> <prosody pitch="0%">oh!</prosody>', 130),
-    ("voice.wav", "Hello! Press Record, and talk to me. Then press Play!", 140),
+    ("hi.WAV", '<prosody pitch="+25%">Hi there!</prosody>', "h'aI D'e@", 135),
+    ("bye.WAV", '<prosody pitch="+20%">Bye bye!</prosody> <prosody pitch="+5%">See you!</prosody>',
+     "b'aI b'aI s'i: ju:", 160),
+    ("hono.WAV", '<prosody pitch="+35%">Oh</prosody> <prosody pitch="-15%">oh!</prosody>',
+     "'oU 'oU", 120),
+    ("hono2.WAV", '<prosody pitch="+45%">Oh</prosody> <prosody pitch="0%">oh!</prosody>',
+     "'oU 'oU", 130),
+    ("voice.wav", "Hello! Press Record, and talk to me. Then press Play!",
+     "h@l'oU pr'Es r'Ek3d and t'O:k t@ m,i: D'En pr'Es pl'eI", 140),
 ]
 
 
@@ -61,8 +66,10 @@ def run(args, **kw):
     return subprocess.run(args, check=True, capture_output=True, text=True, **kw).stdout
 
 
-def phonemes(text):
-    return run(["espeak-ng", "-v", VOICE, "-q", "-x", text]).strip()
+def phonemes(text, ssml=False):
+    args = ["espeak-ng", "-v", VOICE, "-q", "-x"]
+    args += ["-m", "<speak>" + text + "</speak>"] if ssml else [text]
+    return " ".join(run(args).split())
 
 
 def speak(text, path, speed=SPEED, ssml=False):
@@ -74,8 +81,9 @@ def speak(text, path, speed=SPEED, ssml=False):
         args.append(text)
     run(args)
     # A gentle high-pass takes away the synthesiser's low rumble and DC offset, which would
-    # otherwise set the peak and make the fade click.
-    run(["sox", raw, "-b", "16", "-r", str(RATE), "-c", "1", path, "highpass", "70"])
+    # otherwise set the peak and make the fade click. No dither (-D): the same text always
+    # makes the same file, so remaking the assets changes only what was changed.
+    run(["sox", "-D", raw, "-b", "16", "-r", str(RATE), "-c", "1", path, "highpass", "70"])
     os.remove(raw)
     return read(path)
 
@@ -150,8 +158,10 @@ def main():
         sys.exit(__doc__)
     outdir = sys.argv[1]
     wrong = []
-    for name, text, expected in SPEECH:
-        said = phonemes(text)
+    checks = [(name, text, expected, False) for name, text, expected in SPEECH]
+    checks += [(name, text, expected, True) for name, text, expected, _ in PHRASES]
+    for name, text, expected, ssml in checks:
+        said = phonemes(text, ssml)
         if said != expected:
             wrong.append(f"{name}: {text!r} is spoken as {said!r}, not {expected!r}")
     if wrong:
@@ -160,7 +170,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         for name, text, _ in SPEECH:
             write(os.path.join(outdir, name), finish(speak(text, os.path.join(tmp, name))))
-        for name, text, speed in PHRASES:
+        for name, text, _, speed in PHRASES:
             samples = speak(text, os.path.join(tmp, name), speed=speed, ssml=True)
             write(os.path.join(outdir, name), finish(samples))
     write(os.path.join(outdir, "ding.WAV"), finish(ding()))

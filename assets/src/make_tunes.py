@@ -160,9 +160,9 @@ TWINKLE_CHORDS = "C C F C F C G C  C G C G C G C G  C C F C F C G C"
 def twinkle(path):
     bpm, verse = 100, beats_of(TWINKLE)
     end = 2 * verse + 4
-    melody = Track("Music box", 0, program=10, volume=110)
-    piano = Track("Piano", 1, program=0, volume=80, pan=50)
-    bass = Track("Bass", 2, program=45, volume=85, pan=76)
+    melody = Track("Music box", 0, program=10, volume=124)
+    piano = Track("Piano", 1, program=0, volume=88, pan=50)
+    bass = Track("Bass", 2, program=45, volume=96, pan=76)
     perc = Track("Percussion", 9, volume=70)
     beat = melody.melody(0, TWINKLE, 96)
     melody.melody(beat, TWINKLE, 100, transpose=12)          # the second time an octave up
@@ -232,13 +232,13 @@ MACDONALD_CHORDS = ("G G C G D D G G  G G C G D D G G  G G G G G G G G  "
 
 def macdonald(path):
     bpm, verse = 126, beats_of(MACDONALD)
-    melody = Track("Xylophone", 0, program=13, volume=110)
-    guitar = Track("Guitar", 1, program=25, volume=75, pan=44)
-    bass = Track("Bass", 2, program=32, volume=95, pan=80)
+    melody = Track("Xylophone", 0, program=13, volume=127)
+    guitar = Track("Guitar", 1, program=25, volume=92, pan=44)
+    bass = Track("Bass", 2, program=32, volume=112, pan=80)
     perc = Track("Percussion", 9, volume=70)
     beat = 0
     for _ in range(2):  # two verses: the cow, then the duck
-        melody.melody(beat, MACDONALD, 100)
+        melody.melody(beat, MACDONALD, 112)
         strum(guitar, beat, MACDONALD_CHORDS, 3, 56)
         bass_line(bass, beat, MACDONALD_CHORDS, 2, 80, "oompah")
         drums(perc, beat, int(verse // 4),

@@ -132,8 +132,8 @@ void Form1::Form_Load() {
   // 7.
   CurrentPath->setText(QStringLiteral("Current Program Path is ") + nowDir);
   // 8. From here on a step that fails is skipped: our steps raise nothing.
-  // 9.
-  Text1->setFocus();
+  // 9. The board is not shown yet: the box gets the focus when the board does.
+  tk::giveFocus(Text1);
   // 10.
   slot(recorderSlot)->hide();
   Label3->hide();

@@ -17,6 +17,7 @@
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"
 
+#include <QCursor>
 #include <QMenu>
 #include <array>
 #include <cstdint>
@@ -123,6 +124,9 @@ class Form1 : public tk::Form {
 
   // ---- Grown-up settings and leaving (app) -------------------------------
   tk::Label* Goodbye = nullptr;
+  // What the board's custom pointer shows: the stored teddy at first, then the last
+  // "/teddy.cur" that could be read. "Pointer" switches to the standard arrow without losing it.
+  QCursor customPointer;
 
   void MenuOptionsOn_Click();
   void MenuOptionsOff_Click();
@@ -147,7 +151,6 @@ class Form1 : public tk::Form {
  protected:
   void Form_Load() override;
   void Form_Unload() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Each area builds its controls and connects its handlers.

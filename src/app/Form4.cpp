@@ -6,6 +6,8 @@
 #include "toolkit/ControlTable.h"
 #include "toolkit/Pictures.h"
 
+#include <QScreen>
+
 namespace {
 
 constexpr tk::ControlSpec title[] = {
@@ -37,7 +39,12 @@ Form4::Form4() {
   connect(Command1, &tk::Button::Click, this, &Form4::Command1_Click);
 }
 
-void Form4::showTitle() { showMaximized(); }
+// Its size is the screen's at once, before the window system has maximised it: the size
+// that FitWindows centres on.
+void Form4::showTitle() {
+  if (const QScreen* s = screen()) setGeometry(s->availableGeometry());
+  showMaximized();
+}
 
 void Form4::FitWindows() {
   const QSize screen = tk::screenTwips();

@@ -6,6 +6,7 @@
 #include "toolkit/Pictures.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QLayout>
 #include <QMenuBar>
 
@@ -111,6 +112,7 @@ constexpr ItemRow itemRows[] = {
 
 Form3::Form3() : tk::Form(new ChalkSurface), surface_(static_cast<ChalkSurface*>(client())) {
   setObjectName(QStringLiteral("Form3"));
+  surface_->installEventFilter(this);
   setCaption(QStringLiteral("   Tikko    ChalkBoard"));
   setFixedNoControlBox();
   setWindowIcon(QIcon(tk::readPicture(QStringLiteral(":/stored/board.ico"))));
@@ -181,11 +183,8 @@ void Form3::Form_Load() {
   nowDir = QDir::currentPath();
   // 2. Cover the screen.
   fillScreen();
-  // 3. The frame spans the inner area's width, from its top down to the bottom.
-  // The window is hidden: lay it out now to learn its inner area.
-  if (layout()) layout()->activate();
-  const QSize inner(tk::toTwips(surface_->width()), tk::toTwips(surface_->height()));
-  Frame1->setGeometry(tk::twipsRect(0, frameTop, inner.width(), inner.height() - frameTop));
+  // 3.
+  fitFrame();
   // 4.
   brush = 5;
   // 5.
@@ -233,6 +232,20 @@ void Form3::colourBoxClick(int row) {
 void Form3::widthClick(int row) { brush = widths[row].brush; }
 
 void Form3::Clear_Click() { surface_->wipe(); }
+
+void Form3::fitFrame() {
+  // The window is hidden at load: lay it out now to learn its inner area.
+  if (layout()) layout()->activate();
+  const QSize inner(tk::toTwips(surface_->width()), tk::toTwips(surface_->height()));
+  Frame1->setGeometry(tk::twipsRect(0, frameTop, inner.width(), inner.height() - frameTop));
+}
+
+// The inner area changes once the window system gives the frame its share of the window:
+// the frame follows, so it always reaches the window's edges.
+bool Form3::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == surface_ && event->type() == QEvent::Resize && Frame1) fitFrame();
+  return tk::Form::eventFilter(watched, event);
+}
 
 void Form3::Frame1_Click() {
   MMControl1->setCommand(QStringLiteral("play"));

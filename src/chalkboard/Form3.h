@@ -75,9 +75,12 @@ class Form3 : public tk::Form {
 
  protected:
   void Form_Load() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void Form_Unload() override;
 
  private:
+  // The frame spans the inner area's width, from its top down to the bottom.
+  void fitFrame();
   void buildMenus();
   void connectHandlers();
 

@@ -5,6 +5,9 @@
 #include "media/HeadlessOutput.h"
 #include "media/MediaLog.h"
 #include "media/Mixer.h"
+#include "media/Recording.h"
+#include "media/SdlCapture.h"
+#include "media/SdlOutput.h"
 #include "media/SynthPool.h"
 #include "media/Voice.h"
 
@@ -13,7 +16,13 @@ namespace {
 constexpr int defaultRate = 48000;
 constexpr int defaultPeriod = 256;
 
-enum class OutputKind { None, Manual, Headless };
+enum class OutputKind { None, Manual, Sdl, Headless };
+
+struct Capture {
+  std::shared_ptr<media::Recording> recording;
+  std::unique_ptr<media::SdlCapture> input;  // none with the manual output, or no input
+  std::size_t testInputAt = 0;
+};
 
 }  // namespace
 
@@ -27,6 +36,7 @@ struct AudioEngine::Impl {
   // Owners of the voices the mixer holds; the audio thread only sees raw pointers.
   std::vector<std::shared_ptr<media::Voice>> playing;
   std::vector<float> testInput;
+  std::vector<Capture> captures;
 
   void stopOutput() {
     output.reset();  // joins the output's thread
@@ -41,6 +51,7 @@ struct AudioEngine::Impl {
 AudioEngine::AudioEngine() : impl_(std::make_unique<Impl>()) {}
 
 AudioEngine::~AudioEngine() {
+  impl_->captures.clear();
   impl_->stopOutput();
   impl_->playing.clear();
 }
@@ -69,6 +80,14 @@ std::vector<float> AudioEngine::pull(int frames) {
   std::vector<float> out(std::size_t(std::max(frames, 0)) * 2, 0.0f);
   if (impl_->kind != OutputKind::Manual || frames <= 0) return out;
   impl_->mixer->render(out.data(), frames);
+  for (Capture& c : impl_->captures) {
+    const std::vector<float>& in = impl_->testInput;
+    std::vector<float> slice(std::size_t(frames), 0.0f);
+    for (std::size_t i = 0; i < slice.size() && c.testInputAt + i < in.size(); ++i) slice[i] = in[c.testInputAt + i];
+    c.testInputAt += slice.size();
+    c.recording->prepare(frames);
+    c.recording->write(slice.data(), frames);
+  }
   collect();
   return out;
 }
@@ -82,9 +101,34 @@ void AudioEngine::ensureOutput() {
   Impl& d = *impl_;
   if (d.kind != OutputKind::None) return;
   media::routeLibraryLogs();
+  if (auto card = media::SdlOutput::open(defaultRate, defaultPeriod)) {
+    d.rate = card->rate();
+    d.period = card->periodFrames();
+    d.makeMixer();
+    card->start(*d.mixer);
+    d.output = std::move(card);
+    d.kind = OutputKind::Sdl;
+    return;
+  }
+  // No sound card: a clock of our own keeps time, so everything behaves as with a card.
   d.makeMixer();
   d.output = std::make_unique<media::HeadlessOutput>(*d.mixer, d.rate, d.period);
   d.kind = OutputKind::Headless;
+}
+
+void AudioEngine::startRecording(const std::shared_ptr<media::Recording>& recording) {
+  ensureOutput();
+  Capture c;
+  c.recording = recording;
+  if (impl_->kind != OutputKind::Manual) c.input = media::SdlCapture::open(impl_->rate, *recording);
+  impl_->captures.push_back(std::move(c));
+}
+
+void AudioEngine::stopRecording(const media::Recording* recording) {
+  auto& all = impl_->captures;
+  all.erase(std::remove_if(all.begin(), all.end(),
+                           [&](const Capture& c) { return c.recording.get() == recording; }),
+            all.end());  // closing the input waits for its last callback
 }
 
 bool AudioEngine::start(std::shared_ptr<media::Voice> voice) {

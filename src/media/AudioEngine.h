@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace media {
+class Recording;
 class SynthPool;
 class Voice;
 }
@@ -43,6 +44,11 @@ class AudioEngine {
   bool start(std::shared_ptr<media::Voice> voice);
   // Releases the voices that have finished playing. Cheap; called by the devices often.
   void collect();
+  // From now until stopRecording(), the default input (with the manual output: the test
+  // input, from its beginning) is written into `recording`. Without an input nothing is.
+  void startRecording(const std::shared_ptr<media::Recording>& recording);
+  // Once it returns, nothing writes into `recording` any more.
+  void stopRecording(const media::Recording* recording);
   // The most frames the mixer asks a voice for at once.
   int blockFrames() const;
   // The synthesizers for tunes, made at the rate of the output.

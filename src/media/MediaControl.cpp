@@ -9,8 +9,10 @@
 #include "media/AudioEngine.h"
 #include "media/Clip.h"
 #include "media/MidiFile.h"
+#include "media/Recording.h"
 #include "media/SynthPool.h"
 #include "media/TuneVoice.h"
+#include "media/WavFile.h"
 #include "media/WaveVoice.h"
 
 namespace {
@@ -22,8 +24,13 @@ int framesToMs(std::int64_t frames, int rate) { return rate > 0 ? int(frames * 1
 }  // namespace
 
 struct MediaControl::Impl {
-  explicit Impl(MediaControl* owner) : self(owner), status(new QTimer(owner)) {
+  explicit Impl(MediaControl* owner)
+      : self(owner), status(new QTimer(owner)), roomTimer(new QTimer(owner)) {
     status->setObjectName(QStringLiteral("StatusTimer"));
+    roomTimer->setInterval(500);
+    QObject::connect(roomTimer, &QTimer::timeout, owner, [this] {
+      if (recording) recording->prepare();
+    });
   }
 
   MediaControl* self;
@@ -47,17 +54,29 @@ struct MediaControl::Impl {
   std::shared_ptr<media::TuneVoice> tune;
   int rate = 0;  // of the engine, taken at "open"
 
+  // Recording on a wave device: "record" captures from the position until "stop" (or any
+  // command that moves or plays); the sound then holds what was before the position
+  // followed by the new recording, and "save" writes it to FileName.
+  std::shared_ptr<media::Recording> recording;  // while recording
+  std::int64_t recordFrom = 0;
+  bool recorded = false;  // the sound holds a recording that "save" may write
+  QTimer* roomTimer;      // makes room for the recording while it runs
+
   void run(const QString& word);
   void open();
   void close();
   void playFromPosition();
   void goToStart();
   void stop();
-  void startRecording() {}
-  void save() {}
+  void startRecording();
+  void finishRecording();
+  void save();
 
   std::int64_t frame() const;
-  std::int64_t frames() const { return tune ? tune->lengthFrames() : clip ? clip->frames : 0; }
+  std::int64_t frames() const {
+    if (recording) return std::max(clip->frames, frame());
+    return tune ? tune->lengthFrames() : clip ? clip->frames : 0;
+  }
   void endVoice();
   void updateTimer();
 };
@@ -114,6 +133,10 @@ void MediaControl::Impl::open() {
 }
 
 void MediaControl::Impl::close() {
+  if (recording) AudioEngine::instance().stopRecording(recording.get());
+  recording.reset();
+  roomTimer->stop();
+  recorded = false;
   endVoice();
   if (tune) tune->close();
   tune.reset();
@@ -123,6 +146,7 @@ void MediaControl::Impl::close() {
 }
 
 void MediaControl::Impl::playFromPosition() {
+  if (recording) return;  // one thing at a time: "stop" the recording first
   const std::int64_t from = frame();
   if (from >= frames()) return;  // at the end, or nothing open: nothing to play
   if (tune) {
@@ -139,6 +163,7 @@ void MediaControl::Impl::playFromPosition() {
 
 void MediaControl::Impl::goToStart() {
   if (kind == Kind::Closed) return;
+  finishRecording();
   if (tune) tune->goToStart();
   position = 0;
   voiceOwnsPosition = false;
@@ -146,12 +171,52 @@ void MediaControl::Impl::goToStart() {
 
 void MediaControl::Impl::stop() {
   if (kind == Kind::Closed) return;
+  if (recording) {
+    finishRecording();
+    return;
+  }
   if (tune) tune->pause();
   position = frame();
   endVoice();
 }
 
+void MediaControl::Impl::startRecording() {
+  if (kind != Kind::Wave) return;
+  finishRecording();  // "record" while recording starts again from the position
+  recordFrom = frame();
+  endVoice();
+  recording = std::make_shared<media::Recording>(rate);
+  AudioEngine::instance().startRecording(recording);
+  roomTimer->start();
+}
+
+void MediaControl::Impl::finishRecording() {
+  if (!recording) return;
+  AudioEngine::instance().stopRecording(recording.get());
+  std::vector<float> fresh = recording->samples();
+  recording.reset();
+  roomTimer->stop();
+  position = recordFrom;
+  if (fresh.empty()) return;  // nothing came in (no input): the sound stays as it was
+  // Keep what was before the position, as mono, and put the recording after it.
+  std::vector<float> mono(static_cast<std::size_t>(recordFrom));
+  for (std::int64_t i = 0; i < recordFrom; ++i) {
+    mono[std::size_t(i)] = clip->channels == 1 ? clip->samples[std::size_t(i)]
+                                               : 0.5f * (clip->samples[std::size_t(2 * i)] + clip->samples[std::size_t(2 * i + 1)]);
+  }
+  mono.insert(mono.end(), fresh.begin(), fresh.end());
+  position = std::int64_t(mono.size());
+  clip = media::clipFromMono(std::move(mono), rate);
+  recorded = true;
+}
+
+void MediaControl::Impl::save() {
+  if (kind != Kind::Wave || recording || !recorded) return;
+  media::saveWav(self->fileName(), *clip);  // a failed save leaves the old file; nothing to do
+}
+
 std::int64_t MediaControl::Impl::frame() const {
+  if (recording) return recordFrom + recording->frames();
   if (tune) return tune->frame();
   if (voice && voiceOwnsPosition) return voice->frame();
   return position;
@@ -209,7 +274,7 @@ bool MediaControl::isPlaying() const {
   if (impl_->tune) return impl_->tune->playing();
   return impl_->voice && !impl_->voice->finished();
 }
-bool MediaControl::isRecording() const { return false; }
+bool MediaControl::isRecording() const { return impl_->recording != nullptr; }
 
 int MediaControl::length() const { return isOpen() ? framesToMs(impl_->frames(), impl_->rate) : 0; }
 int MediaControl::position() const { return isOpen() ? framesToMs(impl_->frame(), impl_->rate) : 0; }

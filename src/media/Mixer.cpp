@@ -48,6 +48,10 @@ void Mixer::render(float* out, int frames) {
 void Mixer::renderBlock(float* out, int frames) {
   Voice* voice = nullptr;
   while (activeCount_ < maxVoices && incoming_.pop(voice)) active_[std::size_t(activeCount_++)] = voice;
+  if (activeCount_ == 0 && limiterGain_ == 1.0f) {  // nothing plays: silence, at no cost
+    std::memset(out, 0, sizeof(float) * std::size_t(2 * frames));
+    return;
+  }
 
   float* sum = sum_.data();
   std::memset(sum, 0, sizeof(float) * std::size_t(2 * frames));

@@ -21,6 +21,9 @@ void showMessage(const QString& text) {
   }
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tikko"), text, QMessageBox::Ok,
                   QApplication::activeWindow());
+  // Texts are shown as written, blanks included, and never read as markup (they may name
+  // files).
+  box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "toolkit/Pictures.h"
 
+#include <QApplication>
 #include <QHash>
 
 namespace tk {
@@ -16,6 +17,16 @@ QFont makeFont(const Font& font, const QFont& fallback) {
 }
 
 namespace {
+
+// A control whose row names no text colour shows the toolkit's default one; it never takes
+// the colour its window writes its own text in.
+void useDefaultForeColor(QWidget* w) {
+  const QPalette standard = QApplication::palette(w);
+  QPalette p = w->palette();
+  for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    p.setColor(role, standard.color(role));
+  w->setPalette(p);
+}
 
 QWidget* create(const ControlSpec& row, QWidget* parent) {
   const QString caption = QString::fromLatin1(row.caption);
@@ -90,6 +101,7 @@ void buildControls(QWidget* client, std::span<const ControlSpec> table) {
       if (!parent) parent = client;
     }
     QWidget* w = create(row, parent);
+    if (row.fore == noColor) useDefaultForeColor(w);
     w->setObjectName(QString::fromLatin1(row.name));
     w->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
     w->setFont(makeFont(row.font, client->font()));

@@ -44,11 +44,10 @@ void Label::setTransparent(bool on) { setAutoFillBackground(!on); }
 void Label::setAutoSize(bool on) {
   autoSize_ = on;
   if (on) setWordWrap(false);
-  if (on) adjustSize();
 }
 
 void Label::setCaption(const QString& text) {
-  setText(text);
+  QLabel::setText(text);
   if (autoSize_) {
     const QPoint corner = pos();
     resize(text.isEmpty() ? QSize(1, height()) : sizeHint());
@@ -208,6 +207,14 @@ void CheckBox::setBackColor(BgrColor color) {
   setRole(this, QPalette::Window, color);
 }
 void CheckBox::setForeColor(BgrColor color) { setRole(this, QPalette::WindowText, color); }
+
+// ---- Focus ---------------------------------------------------------------
+
+bool giveFocus(QWidget* control) {
+  if (!control || !control->isEnabled() || !control->isVisibleTo(control->window())) return false;
+  control->setFocus(Qt::OtherFocusReason);
+  return true;
+}
 
 // ---- Timer ---------------------------------------------------------------
 

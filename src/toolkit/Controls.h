@@ -38,9 +38,12 @@ class Label : public QLabel {
   void setBackColor(BgrColor color);  // opaque background
   void setForeColor(BgrColor color);
   void setTransparent(bool on);       // no background, no caption: clicks still arrive
-  // A label that sizes itself to its caption keeps its left and top edge.
+  // A label that sizes itself to its caption keeps its left and top edge; it sizes itself
+  // from the next caption on, so its design size holds until then.
   void setAutoSize(bool on);
+  bool autoSize() const { return autoSize_; }
   void setCaption(const QString& text);
+  void setText(const QString& text) { setCaption(text); }  // the same, also for auto-sizing
   QString caption() const { return text(); }
 
  signals:
@@ -178,6 +181,12 @@ class CheckBox : public QCheckBox {
  signals:
   void Click();
 };
+
+// Gives the keyboard focus to `control` when it can take it: a control that is hidden, or lies
+// in a hidden frame, cannot (Qt would make it the focus widget all the same, and it would
+// swallow the keys), nor can a disabled one. The control's window need not be shown yet: the
+// control then gets the focus when the window does. False when the focus did not move.
+bool giveFocus(QWidget* control);
 
 // A timer with an interval and an enabled flag: it ticks only while enabled with an
 // interval above 0.

@@ -1,11 +1,35 @@
 #include "toolkit/Form.h"
 
+#include "toolkit/Keys.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWindow>
 
 namespace tk {
+
+// Sits on the form's native window, which gets each key press before it picks the control
+// with the focus: whatever focus the KeyDown handler leaves is where the key then goes.
+class KeyWatcher : public QObject {
+ public:
+  explicit KeyWatcher(Form* form) : QObject(form), form_(form) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress && form_->keyPreview_) {
+      const auto* key = static_cast<QKeyEvent*>(e);
+      emit form_->KeyDown(keyCode(*key), shiftState(key->modifiers()));
+    }
+    return false;
+  }
+
+ private:
+  Form* form_;
+};
 
 namespace {
 
@@ -74,6 +98,24 @@ void Form::setBackColor(BgrColor color) {
 
 void Form::setFixedNoControlBox() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  fixedBorder_ = true;
+}
+
+void Form::setKeyPreview(bool on) {
+  keyPreview_ = on;
+  if (on && !keyWatcher_) keyWatcher_ = new KeyWatcher(this);
+  watchKeys();
+}
+
+// The native window comes and goes with showing and with changes of the window flags.
+void Form::watchKeys() {
+  if (keyWatcher_ && windowHandle()) windowHandle()->installEventFilter(keyWatcher_);
+}
+
+bool Form::event(QEvent* e) {
+  if (e->type() == QEvent::Show || e->type() == QEvent::WinIdChange) watchKeys();
+  if (e->type() == QEvent::Show && sizeGranted_ && frameGeometry().size() != outer_) applyOuterSize();
+  return QMainWindow::event(e);
 }
 
 QMargins Form::frame() const {
@@ -104,9 +146,22 @@ void Form::setSize(double widthTwips, double heightTwips) {
     return px > max ? max : int(px);
   };
   outer_ = QSize(cut(widthTwips, most.width()), cut(heightTwips, most.height()));
+  sizeGranted_ = true;
+  applyOuterSize();
+}
+
+// The frame is known only once the window system has the window: until then the window
+// itself gets the granted size, and showing it gives the frame its share.
+void Form::applyOuterSize() {
   const QMargins m = frame();
-  resize(std::max(1, outer_.width() - m.left() - m.right()),
-         std::max(1, outer_.height() - m.top() - m.bottom()));
+  const QSize inner(std::max(1, outer_.width() - m.left() - m.right()),
+                    std::max(1, outer_.height() - m.top() - m.bottom()));
+  if (!fixedBorder_)
+    resize(inner);
+  else if (minimumSize() != inner || maximumSize() != inner)
+    setFixedSize(inner);
+  // Lay the client area out at once, so that a load handler can read its size back.
+  if (layout()) layout()->activate();
 }
 
 void Form::setPlace(int leftTwips, int topTwips) { move(toPixels(leftTwips), toPixels(topTwips)); }

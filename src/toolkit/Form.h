@@ -2,6 +2,8 @@
 // A window of the program. Each window is a class with one instance, held by Forms:
 // loading runs Form_Load, unloading runs Form_Unload. Sizes and places are in twips and
 // describe the whole window, frame included; controls sit in client() at twip places.
+// With key preview on, the window raises KeyDown for every key press before the control
+// with the focus gets it; a handler that moves the focus sends that key to the new control.
 
 #include "toolkit/Units.h"
 
@@ -43,9 +45,12 @@ class Form : public QMainWindow {
 
   void setCaption(const QString& text) { setWindowTitle(text); }
   void setBackColor(BgrColor color);
-  // Fixed single border without control box, minimise and maximise buttons, and no
-  // task-bar button.
+  // Fixed single border (the person cannot resize the window) without control box,
+  // minimise and maximise buttons.
   void setFixedNoControlBox();
+
+  void setKeyPreview(bool on);
+  bool keyPreview() const { return keyPreview_; }
 
   // Whole-window size and place in twips.
   int Width() const;
@@ -63,29 +68,51 @@ class Form : public QMainWindow {
 
   bool isUnloading() const { return unloading_; }
 
+ signals:
+  // keyCode and shift as tk::keyCode and tk::shiftState give them.
+  void KeyDown(int keyCode, int shift);
+
  protected:
   virtual void Form_Load() {}
   virtual void Form_Unload() {}
   void closeEvent(QCloseEvent* e) override;
+  bool event(QEvent* e) override;
 
  private:
   friend class Forms;
+  friend class KeyWatcher;
   void runLoad();
   void runUnload();
   QMargins frame() const;
+  void applyOuterSize();
+  void watchKeys();
 
   ClientArea* client_;
   QSize outer_;  // granted whole-window size in pixels
   std::function<void()> detach_;
+  QObject* keyWatcher_ = nullptr;  // owned by the form; watches the native window's keys
   bool unloading_ = false;
+  bool keyPreview_ = false;
+  bool fixedBorder_ = false;
+  bool sizeGranted_ = false;  // setSize has been called: outer_ is what it granted
 };
 
 // Screen size in twips.
 QSize screenTwips();
 
-// The single instances of the windows. get<F>() loads F when it is not loaded.
+// The single instances of the windows. get<F>() loads F when it is not loaded; a window
+// that has been unloaded is loaded afresh by its next use, which runs Form_Load again.
 class Forms {
  public:
+  // The start-up window: loaded (its load handler runs), then shown and made active, so
+  // that the keys go to it at once.
+  template <class F>
+  static F& startUp() {
+    F& form = get<F>();
+    form.show();
+    form.activateWindow();
+    return form;
+  }
   template <class F>
   static F& get() {
     auto& p = slot<F>();

@@ -1,6 +1,17 @@
 // The multimedia device on the real engine: real files decoded and mixed, heard through the
 // manual output.
+#include <sndfile.h>
+#include <sys/resource.h>
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QTemporaryFile>
+#include <QtEndian>
 #include <QFile>
+#include <csignal>
+#include <cmath>
+#include <cstdio>
 #include <QSignalSpy>
 #include <QAbstractButton>
 #include <QTimer>
@@ -35,6 +46,100 @@ std::unique_ptr<MediaControl> waveDevice(const ProgramDir& dir, const QString& f
   return d;
 }
 
+std::vector<float> toneSamples(double hz, int ms, float level = 0.5f) {
+  std::vector<float> s(std::size_t(rate * ms / 1000));
+  for (std::size_t i = 0; i < s.size(); ++i) s[i] = level * float(std::sin(2 * M_PI * hz * double(i) / rate));
+  return s;
+}
+
+struct WavContent {
+  SF_INFO info{};
+  std::vector<float> samples;
+};
+
+WavContent readWav(const QString& path) {
+  WavContent w;
+  SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &w.info);
+  if (!f) return w;
+  w.samples.resize(std::size_t(w.info.frames * w.info.channels));
+  sf_readf_float(f, w.samples.data(), w.info.frames);
+  sf_close(f);
+  return w;
+}
+
+QByteArray bytesOf(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A recorder device as the board has one: opened on its file, then "prev", "record".
+std::unique_ptr<MediaControl> recordMs(const ProgramDir& dir, const QString& file, int ms) {
+  auto dev = waveDevice(dir, file);
+  dev->setCommand(QStringLiteral("prev"));
+  dev->setCommand(QStringLiteral("record"));
+  pullMs(ms);
+  dev->setCommand(QStringLiteral("stop"));
+  return dev;
+}
+
+// Catches what would reach the terminal while it lives: Qt messages, and whatever a library
+// writes straight to stderr.
+class Quiet {
+ public:
+  Quiet() {
+    file_.open();
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    dup2(file_.handle(), STDERR_FILENO);
+    messages().clear();
+    previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+      messages() << m;
+    });
+  }
+  ~Quiet() { restore(); }
+  QString printed() {
+    restore();
+    file_.seek(0);
+    return QString::fromLocal8Bit(file_.readAll()) + messages().join(QLatin1Char('\n'));
+  }
+
+ private:
+  static QStringList& messages() {
+    static QStringList list;
+    return list;
+  }
+  void restore() {
+    if (saved_ < 0) return;
+    qInstallMessageHandler(previous_);
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    saved_ = -1;
+  }
+  QTemporaryFile file_;
+  int saved_ = -1;
+  QtMessageHandler previous_ = nullptr;
+};
+
+QByteArray wavHeader(int channels, int sampleRate, int dataBytes) {
+  QByteArray h;
+  const auto u32 = [&](quint32 x) { char b[4]; qToLittleEndian(x, b); h.append(b, 4); };
+  const auto u16 = [&](quint16 x) { char b[2]; qToLittleEndian(x, b); h.append(b, 2); };
+  h.append("RIFF");
+  u32(quint32(36 + dataBytes));
+  h.append("WAVEfmt ");
+  u32(16);
+  u16(1);
+  u16(quint16(channels));
+  u32(quint32(sampleRate));
+  u32(quint32(sampleRate * channels * 2));
+  u16(quint16(channels * 2));
+  u16(16);
+  h.append("data");
+  u32(quint32(dataBytes));
+  return h;
+}
+
 std::unique_ptr<MediaControl> sequencer(const QString& path) {
   auto d = std::make_unique<MediaControl>();
   d->setDeviceType(QStringLiteral("Sequencer"));
@@ -49,6 +154,7 @@ enum class Pos { Same, Start, End };
 struct Expect {
   bool open;
   bool playing;
+  bool recording;
   Pos pos;
 };
 
@@ -64,7 +170,7 @@ class TestMediaControl : public QObject {
 
   void waveIsHeardInTheMix();
   void playPrevPlayIsHeardTwiceFromTheStart();
-  void twoDevicesPlayTogether();
+  void soundsPlayTogetherBelowFullScale();
   void stopKeepsThePositionAndPlayGoesOn();
   void everyCommandInEveryState_data();
   void everyCommandInEveryState();
@@ -73,6 +179,14 @@ class TestMediaControl : public QObject {
   void statusUpdateOnlyWhileConnectedAndOpen();
   void tuneIsHeardAndStopsWhenStopped();
   void barRaisesClicksAndHonoursRecordEnabled();
+
+  void recordFromTheInputAndSave();
+  void recordAgainStartsAgainAndKeepsWhatWasBefore();
+  void failedSaveRaisesNothingAndKeepsTheOldFile_data();
+  void failedSaveRaisesNothingAndKeepsTheOldFile();
+
+  void badFilesFailToOpenQuietly_data();
+  void badFilesFailToOpenQuietly();
 };
 
 void TestMediaControl::waveIsHeardInTheMix() {
@@ -111,7 +225,7 @@ void TestMediaControl::playPrevPlayIsHeardTwiceFromTheStart() {
   QCOMPARE(countSound(mix, rate, dir.file(QStringLiteral("b.WAV"))), 2);
 }
 
-void TestMediaControl::twoDevicesPlayTogether() {
+void TestMediaControl::soundsPlayTogetherBelowFullScale() {
   ProgramDir dir(ProgramDir::Seed::Empty);
   dir.writeTone(QStringLiteral("a.WAV"), 440, 300);
   dir.writeTone(QStringLiteral("b.WAV"), 700, 300);
@@ -119,10 +233,19 @@ void TestMediaControl::twoDevicesPlayTogether() {
   auto b = waveDevice(dir, QStringLiteral("b.WAV"));
   a->setCommand(QStringLiteral("play"));
   b->setCommand(QStringLiteral("play"));
-  const std::vector<float> mix = pullMs(400);
+  std::vector<float> mix = pullMs(400);
   QVERIFY(findSound(mix, rate, dir.file(QStringLiteral("a.WAV"))).score > 0.6);
   QVERIFY(findSound(mix, rate, dir.file(QStringLiteral("b.WAV"))).score > 0.6);
-  QVERIFY(peak(mix) < 1.0f);
+
+  // Eight loud copies in phase would reach five times full scale: the limiter holds them
+  // below it, and what comes out is still the sound, not a clipped square.
+  std::vector<std::unique_ptr<MediaControl>> loud;
+  for (int i = 0; i < 8; ++i) loud.push_back(waveDevice(dir, QStringLiteral("a.WAV")));
+  for (auto& d : loud) d->setCommand(QStringLiteral("play"));
+  mix = pullMs(400);
+  QVERIFY2(peak(mix) <= 0.9501f, qPrintable(QString::number(peak(mix))));
+  QVERIFY(peak(mix) > 0.5f);
+  QVERIFY(findSound(mix, rate, dir.file(QStringLiteral("a.WAV"))).score > 0.95);
 }
 
 void TestMediaControl::stopKeepsThePositionAndPlayGoesOn() {
@@ -148,30 +271,33 @@ void TestMediaControl::stopKeepsThePositionAndPlayGoesOn() {
 }
 
 void TestMediaControl::everyCommandInEveryState_data() {
-  // Each state is made on a 300 ms wave or a 1000 ms tune; playing states have run 100 ms.
+  // Each state is made on a 300 ms wave or a 1000 ms tune; playing and recording states have
+  // run 100 ms.
   QTest::addColumn<QString>("state");
   QTest::addColumn<QString>("command");
   QTest::addColumn<Expect>("expect");
-  constexpr Expect closed{false, false, Pos::Start};
+  constexpr Expect closed{false, false, false, Pos::Start};
   struct Row {
     const char* state;
-    bool open, playing;  // before the command
+    bool open, playing, recording;  // before the command
     bool atEnd;
-    bool hasSound;       // open with something to play
-    bool canOpen;        // "open" would succeed
+    bool hasSound;  // open with something to play
+    bool wave;      // an open wave device, which can record
+    bool canOpen;   // "open" would succeed
   };
   const Row states[] = {
-      {"never opened", false, false, false, false, true},
-      {"failed to open", false, false, false, false, false},
-      {"closed", false, false, false, false, true},
-      {"wave at start", true, false, false, true, true},
-      {"wave playing", true, true, false, true, true},
-      {"wave stopped midway", true, false, false, true, true},
-      {"wave played to the end", true, false, true, true, true},
-      {"sequencer without tune", true, false, false, false, true},
-      {"tune paused", true, false, false, true, true},
-      {"tune playing", true, true, false, true, true},
-      {"tune at its end", true, false, true, true, true},
+      {"never opened", false, false, false, false, false, false, true},
+      {"failed to open", false, false, false, false, false, false, false},
+      {"closed", false, false, false, false, false, false, true},
+      {"wave at start", true, false, false, false, true, true, true},
+      {"wave playing", true, true, false, false, true, true, true},
+      {"wave stopped midway", true, false, false, false, true, true, true},
+      {"wave played to the end", true, false, false, true, true, true, true},
+      {"wave recording", true, false, true, false, true, true, true},
+      {"sequencer without tune", true, false, false, false, false, false, true},
+      {"tune paused", true, false, false, false, true, false, true},
+      {"tune playing", true, true, false, false, true, false, true},
+      {"tune at its end", true, false, false, true, true, false, true},
   };
   for (const Row& r : states) {
     const QString st = QLatin1String(r.state);
@@ -179,15 +305,17 @@ void TestMediaControl::everyCommandInEveryState_data() {
       QTest::addRow("%s / %s", r.state, cmd) << st << QString::fromLatin1(cmd) << e;
     };
     const Pos here = r.atEnd ? Pos::End : Pos::Same;
-    row("open", r.canOpen ? Expect{true, false, Pos::Start} : closed);
+    const bool canPlay = r.hasSound && !r.atEnd && !r.recording;
+    row("open", r.canOpen ? Expect{true, false, false, Pos::Start} : closed);
     row("close", closed);
-    row("play", Expect{r.open, r.playing || (r.hasSound && !r.atEnd), here});
-    row("prev", Expect{r.open, r.playing, Pos::Start});
-    row("seek", Expect{r.open, r.playing, Pos::Start});
-    row("stop", Expect{r.open, false, here});
-    row("save", Expect{r.open, r.playing, here});
-    row("rewind", Expect{r.open, r.playing, here});  // not a command word
-    row("", Expect{r.open, r.playing, here});
+    row("play", Expect{r.open, r.playing || canPlay, r.recording, here});
+    row("prev", Expect{r.open, r.playing, false, Pos::Start});
+    row("seek", Expect{r.open, r.playing, false, Pos::Start});
+    row("stop", Expect{r.open, false, false, here});
+    row("record", Expect{r.open, r.playing && !r.wave, r.wave, here});
+    row("save", Expect{r.open, r.playing, r.recording, here});
+    row("rewind", Expect{r.open, r.playing, r.recording, here});  // not a command word
+    row("", Expect{r.open, r.playing, r.recording, here});
   }
 }
 
@@ -198,6 +326,7 @@ void TestMediaControl::everyCommandInEveryState() {
   ProgramDir dir(ProgramDir::Seed::Empty);
   dir.writeTone(QStringLiteral("a.WAV"), 440, 300);
   dir.writeBytes(QStringLiteral("music1.mid"), smallmidi::tune(2));
+  AudioEngine::instance().setTestInput(std::vector<float>(rate, 0.25f));
 
   std::unique_ptr<MediaControl> dev;
   const bool tune = state.startsWith(QLatin1String("tune")) || state.startsWith(QLatin1String("sequencer"));
@@ -221,6 +350,10 @@ void TestMediaControl::everyCommandInEveryState() {
     pullMs(1200);
     dev->setCommand(QStringLiteral("stop"));
   }
+  if (state.endsWith(QLatin1String("recording"))) {
+    dev->setCommand(QStringLiteral("record"));
+    pullMs(100);
+  }
   const int before = dev->position();
   const int length = dev->length();
 
@@ -229,9 +362,12 @@ void TestMediaControl::everyCommandInEveryState() {
   QCOMPARE(dev->command(), command);
   QCOMPARE(dev->isOpen(), expect.open);
   QCOMPARE(dev->isPlaying(), expect.playing);
+  QCOMPARE(dev->isRecording(), expect.recording);
   const int wanted = expect.pos == Pos::Start ? 0 : expect.pos == Pos::End ? length : before;
   QCOMPARE(dev->position(), expect.open ? wanted : 0);
   if (!expect.open) QCOMPARE(dev->length(), 0);
+  dev->setCommand(QStringLiteral("close"));
+  AudioEngine::instance().setTestInput({});
 }
 
 void TestMediaControl::tuneAdvancesToItsLengthAndStaysThere() {
@@ -337,6 +473,190 @@ void TestMediaControl::tuneIsHeardAndStopsWhenStopped() {
   dev->setCommand(QStringLiteral("play"));
   QVERIFY(peak(pullMs(300)) > 0.05f);
   QCOMPARE(dev->position(), at + 300);
+}
+
+void TestMediaControl::recordFromTheInputAndSave() {
+  ProgramDir dir(ProgramDir::Seed::Empty);
+  dir.writeTone(QStringLiteral("voice.wav"), 660, 1000);
+  const QByteArray old = bytesOf(dir.file(QStringLiteral("voice.wav")));
+  const std::vector<float> speech = toneSamples(300, 500);
+  AudioEngine::instance().setTestInput(speech);
+  auto dev = waveDevice(dir, QStringLiteral("voice.wav"));
+  dev->setCommand(QStringLiteral("save"));  // nothing recorded yet: nothing to write
+  QCOMPARE(bytesOf(dir.file(QStringLiteral("voice.wav"))), old);
+
+  dev->setCommand(QStringLiteral("prev"));
+  dev->setCommand(QStringLiteral("record"));
+  QVERIFY(dev->isRecording());
+  pullMs(300);
+  QCOMPARE(dev->position(), 300);
+  pullMs(300);
+  dev->setCommand(QStringLiteral("stop"));
+  QVERIFY(!dev->isRecording());
+  QCOMPARE(dev->length(), 600);
+  dev->setCommand(QStringLiteral("save"));
+  dev->setCommand(QStringLiteral("prev"));
+
+  const WavContent saved = readWav(dir.file(QStringLiteral("voice.wav")));
+  QCOMPARE(saved.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  QCOMPARE(saved.info.samplerate, rate);
+  QCOMPARE(saved.info.channels, 1);
+  QCOMPARE(saved.samples.size(), std::size_t(rate * 600 / 1000));
+  for (std::size_t i = 0; i < saved.samples.size(); ++i) {
+    const float want = i < speech.size() ? speech[i] : 0.0f;  // silence after the input ends
+    if (std::fabs(saved.samples[i] - want) > 1.0f / 16384) QFAIL(qPrintable(QStringLiteral("sample %1").arg(i)));
+  }
+  const QDir folder(dir.path());
+  QCOMPARE(folder.entryList(QDir::Files), QStringList{QStringLiteral("voice.wav")});  // no temporary left
+
+  // The device now plays the new recording.
+  dev->setCommand(QStringLiteral("play"));
+  dev->setCommand(QStringLiteral("prev"));
+  const std::vector<float> mix = pullMs(800);
+  QVERIFY(findSound(mix, rate, dir.file(QStringLiteral("voice.wav"))).found);
+  dir.writeTone(QStringLiteral("old.wav"), 660, 1000);
+  QVERIFY(!findSound(mix, rate, dir.file(QStringLiteral("old.wav"))).found);
+  AudioEngine::instance().setTestInput({});
+}
+
+void TestMediaControl::recordAgainStartsAgainAndKeepsWhatWasBefore() {
+  ProgramDir dir(ProgramDir::Seed::Empty);
+  dir.writeTone(QStringLiteral("voice.wav"), 660, 1000);
+  AudioEngine::instance().setTestInput(std::vector<float>(std::size_t(rate), 0.5f));
+  auto dev = waveDevice(dir, QStringLiteral("voice.wav"));
+  dev->setCommand(QStringLiteral("prev"));
+  dev->setCommand(QStringLiteral("record"));
+  pullMs(300);
+  dev->setCommand(QStringLiteral("prev"));  // Record pressed again while recording
+  dev->setCommand(QStringLiteral("record"));
+  pullMs(200);
+  dev->setCommand(QStringLiteral("stop"));
+  QCOMPARE(dev->length(), 200);
+
+  // Recording from inside the sound keeps what was before the position.
+  auto tone = waveDevice(dir, QStringLiteral("voice.wav"));
+  tone->setCommand(QStringLiteral("play"));
+  pullMs(100);
+  tone->setCommand(QStringLiteral("stop"));
+  tone->setCommand(QStringLiteral("record"));
+  pullMs(100);
+  tone->setCommand(QStringLiteral("stop"));
+  QCOMPARE(tone->length(), 200);
+  tone->setCommand(QStringLiteral("save"));
+  const WavContent saved = readWav(dir.file(QStringLiteral("voice.wav")));
+  QCOMPARE(saved.samples.size(), std::size_t(rate / 5));
+  QVERIFY(std::fabs(saved.samples[std::size_t(rate / 10) + 10] - 0.5f) < 0.001f);  // the new part
+  float before = 0;
+  for (std::size_t i = 0; i < std::size_t(rate / 10); ++i) before = std::max(before, std::fabs(saved.samples[i]));
+  QVERIFY(before > 0.4f && before < 0.7f);  // the old tone (20000 / 32768)
+  AudioEngine::instance().setTestInput({});
+}
+
+void TestMediaControl::failedSaveRaisesNothingAndKeepsTheOldFile_data() {
+  QTest::addColumn<QString>("target");  // relative to the program directory
+  QTest::addColumn<bool>("limitFileSize");
+  QTest::newRow("folder that does not exist") << QStringLiteral("nowhere/voice.wav") << false;
+  QTest::newRow("a file where the folder should be") << QStringLiteral("plain/voice.wav") << false;
+  QTest::newRow("the disk fills up while writing") << QStringLiteral("voice.wav") << true;
+}
+
+void TestMediaControl::failedSaveRaisesNothingAndKeepsTheOldFile() {
+  QFETCH(QString, target);
+  QFETCH(bool, limitFileSize);
+  ProgramDir dir(ProgramDir::Seed::Empty);
+  dir.writeTone(QStringLiteral("voice.wav"), 660, 100);
+  dir.writeBytes(QStringLiteral("plain"), "not a folder");
+  const QByteArray old = bytesOf(dir.file(QStringLiteral("voice.wav")));
+  AudioEngine::instance().setTestInput(toneSamples(300, 1000));
+  auto dev = recordMs(dir, QStringLiteral("voice.wav"), 1000);
+  dev->setFileName(dir.file(target));
+
+  // Running as root, permissions stop nothing; a file size limit makes the write itself fail.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  if (limitFileSize) {
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+  }
+  dev->setCommand(QStringLiteral("save"));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldSignal);
+
+  QCOMPARE(bytesOf(dir.file(QStringLiteral("voice.wav"))), old);
+  QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+           (QStringList{QStringLiteral("plain"), QStringLiteral("voice.wav")}));
+  QVERIFY(dev->isOpen());
+  QCOMPARE(dev->length(), 1000);  // the recording is still there to play or save again
+  dev->setFileName(dir.file(QStringLiteral("voice.wav")));
+  dev->setCommand(QStringLiteral("save"));
+  QCOMPARE(readWav(dir.file(QStringLiteral("voice.wav"))).samples.size(), std::size_t(rate));
+  AudioEngine::instance().setTestInput({});
+}
+
+void TestMediaControl::badFilesFailToOpenQuietly_data() {
+  QTest::addColumn<QString>("deviceType");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("bytes");  // null: no such file
+  QTest::addColumn<int>("lengthMs");      // -1: "open" fails
+  const QByteArray tune = smallmidi::tune(2);
+  const QByteArray wave = wavHeader(1, 22050, 22050) + QByteArray(22050, '\x10');  // 500 ms
+  const QString w = QStringLiteral("WaveAudio"), seq = QStringLiteral("Sequencer");
+  QTest::newRow("wave missing") << w << "a.WAV" << QByteArray() << -1;
+  QTest::newRow("wave empty") << w << "a.WAV" << QByteArray("") << -1;
+  QTest::newRow("wave garbage") << w << "a.WAV" << QByteArray(3000, '\x5a') << -1;
+  QTest::newRow("wave header only") << w << "a.WAV" << wavHeader(1, 22050, 0) << -1;
+  QTest::newRow("wave cut inside the header") << w << "a.WAV" << wave.left(30) << -1;
+  QTest::newRow("wave with zero channels") << w << "a.WAV" << wavHeader(0, 22050, 4000) + QByteArray(4000, 1) << -1;
+  QTest::newRow("wave with zero rate") << w << "a.WAV" << wavHeader(1, 0, 4000) + QByteArray(4000, 1) << -1;
+  QTest::newRow("midi named .wav") << w << "a.WAV" << tune << -1;
+  QTest::newRow("wave with no file name") << w << "" << QByteArray() << -1;
+  QTest::newRow("wave cut inside the data: what is there plays") << w << "a.WAV" << wave.left(44 + 11026) << 250;
+  QTest::newRow("midi missing") << seq << "music1.mid" << QByteArray() << -1;
+  QTest::newRow("midi empty") << seq << "music1.mid" << QByteArray("") << -1;
+  QTest::newRow("midi garbage") << seq << "music1.mid" << QByteArray(3000, '\x5a') << -1;
+  QTest::newRow("midi truncated") << seq << "music1.mid" << tune.left(tune.size() - 7) << -1;
+  QTest::newRow("wave named .mid") << seq << "music1.mid" << wave << -1;
+  QTest::newRow("unknown device type") << "CDAudio" << "a.WAV" << wave << -1;
+}
+
+void TestMediaControl::badFilesFailToOpenQuietly() {
+  QFETCH(QString, deviceType);
+  QFETCH(QString, name);
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, lengthMs);
+  ProgramDir dir(ProgramDir::Seed::Empty);
+  if (!bytes.isNull()) dir.writeBytes(name, bytes);
+  AudioEngine::instance().setTestInput(std::vector<float>(std::size_t(rate), 0.5f));
+  Quiet quiet;
+  {
+    MediaControl dev;
+    dev.setDeviceType(deviceType);
+    dev.setFileName(name.isEmpty() ? QString() : dir.file(name));
+    dev.setCommand(QStringLiteral("open"));
+    QCOMPARE(dev.isOpen(), lengthMs >= 0);
+    QCOMPARE(dev.length(), std::max(lengthMs, 0));
+    if (lengthMs < 0) {
+      std::vector<float> mix;
+      for (const char* word : {"play", "prev", "record", "stop", "save", "seek", "play", "close"}) {
+        dev.setCommand(QLatin1String(word));
+        append(mix, pullMs(50));
+        QVERIFY(!dev.isOpen() && !dev.isPlaying() && !dev.isRecording());
+        QCOMPARE(dev.position(), 0);
+      }
+      QCOMPARE(peak(mix), 0.0f);
+      QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), bytes.isNull() ? 0 : 1);  // "save" wrote nothing
+      QCOMPARE(bytesOf(dir.file(name)), bytes);
+    } else {
+      dev.setCommand(QStringLiteral("play"));
+      pullMs(400);
+      QCOMPARE(dev.position(), lengthMs);
+    }
+  }
+  const QString printed = quiet.printed();
+  QVERIFY2(printed.isEmpty(), qPrintable(printed));
+  AudioEngine::instance().setTestInput({});
 }
 
 QTEST_MAIN(TestMediaControl)

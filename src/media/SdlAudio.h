@@ -1,0 +1,11 @@
+#pragma once
+// SDL's audio subsystem, started once and only when a device first opens: no video, no
+// signal handlers of SDL's own (they would swallow Ctrl+C and SIGTERM), and ALSA's error
+// lines routed to our log instead of the terminal.
+
+namespace media {
+
+// True when SDL audio is up (with whatever driver it found).
+bool initSdlAudio();
+
+}  // namespace media

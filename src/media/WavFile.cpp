@@ -1,0 +1,65 @@
+#include "media/WavFile.h"
+
+#include <QSaveFile>
+#include <QtEndian>
+#include <algorithm>
+#include <cmath>
+
+#include "media/Clip.h"
+
+namespace media {
+namespace {
+
+void put32(QByteArray& b, quint32 v) {
+  char x[4];
+  qToLittleEndian(v, x);
+  b.append(x, 4);
+}
+void put16(QByteArray& b, quint16 v) {
+  char x[2];
+  qToLittleEndian(v, x);
+  b.append(x, 2);
+}
+
+}  // namespace
+
+bool saveWav(const QString& path, const Clip& clip, QString* error) {
+  const auto fail = [&](const QString& why) {
+    if (error) *error = QStringLiteral("wav: ") + why;
+    return false;
+  };
+  const qint64 samples = qint64(clip.samples.size());
+  const qint64 dataBytes = samples * 2;
+  if (clip.channels <= 0 || clip.rate <= 0 || dataBytes > 0x7FFFFFFF - 36) return fail(QStringLiteral("nothing to save"));
+
+  QByteArray bytes;
+  bytes.reserve(int(44 + dataBytes));
+  bytes.append("RIFF");
+  put32(bytes, quint32(36 + dataBytes));
+  bytes.append("WAVEfmt ");
+  put32(bytes, 16);
+  put16(bytes, 1);  // PCM
+  put16(bytes, quint16(clip.channels));
+  put32(bytes, quint32(clip.rate));
+  put32(bytes, quint32(clip.rate * clip.channels * 2));
+  put16(bytes, quint16(clip.channels * 2));
+  put16(bytes, 16);
+  bytes.append("data");
+  put32(bytes, quint32(dataBytes));
+  for (float s : clip.samples) {
+    const auto v = qint16(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+    put16(bytes, quint16(v));
+  }
+
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString() + QStringLiteral(": ") + path);
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    file.commit();
+    return fail(file.errorString() + QStringLiteral(": ") + path);
+  }
+  if (!file.commit()) return fail(file.errorString() + QStringLiteral(": ") + path);
+  return true;
+}
+
+}  // namespace media

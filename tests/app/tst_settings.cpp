@@ -1,0 +1,395 @@
+// The grown-up settings on the board: the menu lock, the Goodbye button with its menu and its
+// exit, and the pointer menu.
+#include "app/Form1.h"
+#include "app/Form4.h"
+#include "chalkboard/Form3.h"
+#include "colors_shapes/Form2.h"
+#include "help/ReadMe.h"
+#include "media/AudioEngine.h"
+#include "platform/Clock.h"
+#include "platform/KeyLock.h"
+#include "platform/MessageBox.h"
+#include "platform/Process.h"
+#include "support/Heard.h"
+#include "support/ProgramDir.h"
+#include "toolkit/Pictures.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtEndian>
+#include <deque>
+#include <optional>
+
+namespace {
+
+constexpr int rate = 48000;
+
+QByteArray iconBytes(QRgb colour) {
+  QImage image(32, 32, QImage::Format_ARGB32);
+  image.fill(colour);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "ICO");
+  return buffer.data();
+}
+
+// A cursor file: an icon file with type 2 and the hot spot where an icon keeps its planes
+// and bit count.
+QByteArray cursorBytes(QRgb colour, int hotX, int hotY) {
+  QByteArray data = iconBytes(colour);
+  data[2] = 2;
+  qToLittleEndian(quint16(hotX), data.data() + 10);
+  qToLittleEndian(quint16(hotY), data.data() + 12);
+  return data;
+}
+
+// The whole gesture of a double click on a control, which may be gone before the button is
+// let go.
+void doubleClick(QWidget* w) {
+  QPointer<QWidget> target = w;
+  QTest::mouseClick(w, Qt::LeftButton);
+  QTest::mouseDClick(w, Qt::LeftButton);
+  if (target) QTest::mouseRelease(w, Qt::LeftButton);
+}
+
+// A clock that gives the listed readings, then readings far beyond them, and counts them.
+struct FakeClock {
+  std::deque<std::int64_t> readings;
+  std::int64_t last = 0;
+  int reads = 0;
+  std::function<void()> onRead;
+
+  std::int64_t read() {
+    ++reads;
+    if (onRead) onRead();
+    if (readings.empty()) return last += 1'000'000;
+    last = readings.front();
+    readings.pop_front();
+    return last;
+  }
+};
+
+// What the program looked like when the goodbye exit ended it.
+struct AtEnd {
+  bool keyLock = true;
+  bool form2 = true, form3 = true, form4 = true;
+  QString label1;
+  QString picture;
+  int clockReads = 0;
+  int handled = 0;
+};
+
+// A program directory of the test's own with the message box, the process end and the clock
+// replaced; the board loads at its first use, on what the test put in the directory.
+struct Fixture {
+  ProgramDir dir{ProgramDir::Seed::Empty};
+  QStringList messages;
+  std::vector<AtEnd> ends;
+  FakeClock clock;
+  int handled = 0;  // events the clock posted that have run
+  QObject posted;   // their receiver: what is left when the fixture goes is dropped with it
+
+  Form1& board() { return tk::Forms::get<Form1>(); }
+
+  Fixture() {
+    platform::setMessageHook([this](const QString& text) { messages << text; });
+    platform::setClockHook([this] { return clock.read(); });
+    platform::setEndProcessHook([this] {
+      AtEnd e;
+      e.keyLock = platform::keyLockSet();
+      e.form2 = tk::Forms::isLoaded<Form2>();
+      e.form3 = tk::Forms::isLoaded<Form3>();
+      e.form4 = tk::Forms::isLoaded<Form4>();
+      if (Form1* board = tk::Forms::ifLoaded<Form1>()) {
+        e.label1 = board->Label1->text();
+        if (board->Image1) e.picture = board->Image1->pictureSource();
+      }
+      e.clockReads = clock.reads;
+      e.handled = handled;
+      ends.push_back(e);
+    });
+  }
+
+  ~Fixture() {
+    tk::Forms::unload<ReadMe>();
+    tk::Forms::unload<Form1>();
+    tk::Forms::unload<Form2>();
+    tk::Forms::unload<Form3>();
+    tk::Forms::unload<Form4>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    platform::setMessageHook(nullptr);
+    platform::setClockHook(nullptr);
+    platform::setEndProcessHook(nullptr);
+    platform::setKeyLock(false);
+  }
+
+  // Each reading of the clock posts an event, so the test sees which passes handled events.
+  void countHandledEvents() {
+    clock.onRead = [this] {
+      QMetaObject::invokeMethod(&posted, [this] { ++handled; }, Qt::QueuedConnection);
+    };
+  }
+
+  // Opens a menu of the board's menu bar with the mouse; false when it does not open.
+  bool opens(QMenu* menu) {
+    QSignalSpy opened(menu, &QMenu::aboutToShow);
+    QMenuBar* bar = board().menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    const bool didOpen = opened.count() == 1;
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    QTest::qWait(0);
+    return didOpen;
+  }
+};
+
+}  // namespace
+
+class TestSettings : public QObject {
+  Q_OBJECT
+  std::optional<Fixture> f;
+
+ private slots:
+  void initTestCase() { AudioEngine::useManualOutput(rate, 256); }
+  void init() { f.emplace(); }
+  void cleanup() {
+    f.reset();
+    AudioEngine::instance().pull(rate);  // let whatever still plays finish
+  }
+
+  void menuLock_data() {
+    QTest::addColumn<QString>("clicks");  // "0" for "Off", "1" for "On"
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("nothing chosen") << "" << false;
+    QTest::newRow("Off locks") << "0" << true;
+    QTest::newRow("On after Off unlocks") << "01" << false;
+    QTest::newRow("Off twice, On once") << "001" << false;
+    QTest::newRow("On, then Off") << "10" << true;
+  }
+  void menuLock() {
+    QFETCH(QString, clicks);
+    QFETCH(bool, locked);
+    Form1& board = f->board();
+    board.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    for (QChar c : clicks) (c == u'1' ? board.MenuOptionsOn : board.MenuOptionsOff)->trigger();
+
+    for (QMenu* menu : {board.MemuVolume, board.Menurecorder, board.exitop, board.Helpmenu}) {
+      QCOMPARE(menu->menuAction()->isEnabled(), !locked);
+      QCOMPARE(f->opens(menu), !locked);
+    }
+    for (QMenu* menu : {board.curchange, board.MenuOption}) {
+      QVERIFY(menu->menuAction()->isEnabled());
+      QVERIFY(f->opens(menu));
+    }
+    QVERIFY(!board.ProgPath->menuAction()->isVisible());
+  }
+
+  void goodbyeMenu_data() {
+    QTest::addColumn<QString>("clicks");  // "1" for "Goodbye On", "0" for "Goodbye Off"
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("at start") << "" << false;
+    QTest::newRow("Goodbye On") << "1" << true;
+    QTest::newRow("Goodbye On twice") << "11" << true;
+    QTest::newRow("Goodbye On, then Off") << "10" << false;
+  }
+  void goodbyeMenu() {
+    QFETCH(QString, clicks);
+    QFETCH(bool, shown);
+    Form1& board = f->board();
+    board.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    for (QChar c : clicks) (c == u'1' ? board.goodbyon : board.goodgyoff)->trigger();
+
+    QVERIFY(f->opens(board.exitop));
+    QCOMPARE(board.Goodbye->isVisible(), shown);
+    QCOMPARE(board.goodbyon->isEnabled(), !shown);
+    QCOMPARE(board.goodgyoff->isEnabled(), shown);
+  }
+
+  void goodbyeLook() {
+    Form1& board = f->board();
+    tk::Label* button = board.Goodbye;
+    QCOMPARE(button->text(), QStringLiteral(" Good Bye"));
+    QVERIFY(button->isHidden());
+    QCOMPARE(button->geometry(), tk::twipsRect(7515, 5820, 1650, 435));
+    QCOMPARE(button->palette().color(QPalette::Window), QColor(255, 0, 0));
+    QCOMPARE(button->palette().color(QPalette::WindowText),
+             QApplication::palette().color(QPalette::WindowText));
+  }
+
+  void singleClickDoesNothing() {
+    Form1& board = f->board();
+    board.goodbyon->trigger();
+    QTest::mouseClick(board.Goodbye, Qt::LeftButton);
+    QTest::qWait(50);
+    QVERIFY(f->ends.empty());
+    QCOMPARE(f->clock.reads, 0);
+    QVERIFY(board.Label1->text() != QStringLiteral("Good Bye"));
+    QVERIFY(tk::Forms::isLoaded<Form2>());
+    QVERIFY(tk::Forms::isLoaded<Form3>());
+    QVERIFY(tk::Forms::isLoaded<Form4>());
+  }
+
+  void goodbyeExit() {
+    f->dir.writeBytes(QStringLiteral("TEDBYE.ICO"), iconBytes(qRgb(0, 0, 255)));
+    f->dir.writeTone(QStringLiteral("bye.WAV"), 440);
+    Form1& board = f->board();
+    if (!board.Image1) QSKIP("the board's teddy picture has not landed yet");
+    QVERIFY(platform::keyLockSet());
+    f->clock.readings = {1000, 1500, 2000, 2500, 2999, 3000};
+    // The wait plays on: each reading of the clock mixes another 100 ms.
+    std::vector<float> mix;
+    f->clock.onRead = [&] {
+      const std::vector<float> more = AudioEngine::instance().pull(rate / 10);
+      mix.insert(mix.end(), more.begin(), more.end());
+    };
+    bool lockedDuringWait = false;
+    QMetaObject::invokeMethod(
+        qApp, [&] { lockedDuringWait = platform::keyLockSet(); }, Qt::QueuedConnection);
+    board.goodbyon->trigger();
+
+    doubleClick(board.Goodbye);
+
+    QCOMPARE(f->ends.size(), std::size_t(1));
+    const AtEnd& end = f->ends.front();
+    QCOMPARE(end.label1, QStringLiteral("Good Bye"));
+    QVERIFY(!end.form2);
+    QVERIFY(!end.form3);
+    QVERIFY(!end.form4);
+    QCOMPARE(end.picture, f->dir.file(QStringLiteral("TEDBYE.ICO")));
+    QVERIFY(findSound(mix, rate, f->dir.file(QStringLiteral("bye.WAV"))).found);
+    QCOMPARE(end.clockReads, 6);  // ends at the first reading two seconds after the start
+    QVERIFY(lockedDuringWait);
+    QVERIFY(!end.keyLock);
+    // The board's own unload step did not run: its slots never got "close".
+    QVERIFY(tk::Forms::isLoaded<Form1>());
+    QCOMPARE(board.slot(1)->command(), QStringLiteral("Open"));
+    QVERIFY(f->messages.isEmpty());
+  }
+
+  void goodbyeExitWithoutFiles() {
+    Form1& board = f->board();
+    board.goodbyon->trigger();
+    doubleClick(board.Goodbye);
+    QCOMPARE(f->ends.size(), std::size_t(1));
+    QVERIFY(!f->ends.front().keyLock);
+    QVERIFY(!f->ends.front().form4);
+    QVERIFY(f->messages.isEmpty());
+  }
+
+  void goodbyeWait_data() {
+    QTest::addColumn<QList<qint64>>("readings");
+    QTest::addColumn<int>("reads");
+    QTest::addColumn<int>("handled");  // events posted by the readings, run before the end
+    QTest::newRow("even steps") << QList<qint64>{0, 500, 1000, 1500, 2000} << 5 << 4;
+    QTest::newRow("exactly two seconds at once") << QList<qint64>{5000, 7000} << 2 << 0;
+    QTest::newRow("one millisecond short") << QList<qint64>{0, 1999, 2000} << 3 << 2;
+    QTest::newRow("jump far ahead") << QList<qint64>{0, 10, 3'600'000} << 3 << 2;
+    QTest::newRow("stalled readings") << QList<qint64>{0, 0, 0, 0, 2500} << 5 << 4;
+    QTest::newRow("past midnight of the first day")
+        << QList<qint64>{86'399'000, 86'400'000, 86'400'999, 86'401'000} << 4 << 3;
+  }
+  void goodbyeWait() {
+    QFETCH(QList<qint64>, readings);
+    QFETCH(int, reads);
+    QFETCH(int, handled);
+    f->clock.readings.assign(readings.begin(), readings.end());
+    f->countHandledEvents();
+    f->board().goodbyon->trigger();
+
+    doubleClick(f->board().Goodbye);
+
+    QCOMPARE(f->ends.size(), std::size_t(1));
+    QCOMPARE(f->ends.front().clockReads, reads);
+    QCOMPARE(f->ends.front().handled, handled);
+  }
+
+  void eventsDuringWait_data() {
+    QTest::addColumn<bool>("closeBoard");  // else: a second double click on Goodbye
+    QTest::addColumn<int>("exits");
+    QTest::newRow("second double click") << false << 2;
+    QTest::newRow("board closed") << true << 1;
+  }
+  void eventsDuringWait() {
+    QFETCH(bool, closeBoard);
+    QFETCH(int, exits);
+    QPointer<Form1> board = &f->board();
+    for (int i = 0; i < 200; ++i) f->clock.readings.push_back(i * 100);
+    board->goodbyon->trigger();
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+          // A closed board is deleted while the wait handles events.
+          if (closeBoard)
+            board->close();
+          else
+            doubleClick(board->Goodbye);
+        },
+        Qt::QueuedConnection);
+
+    doubleClick(board->Goodbye);
+
+    QCOMPARE(int(f->ends.size()), exits);
+    for (const AtEnd& end : f->ends) {
+      QVERIFY(!end.keyLock);
+      QVERIFY(!end.form2);
+      QVERIFY(!end.form3);
+      QVERIFY(!end.form4);
+    }
+    QCOMPARE(board.isNull(), closeBoard);
+  }
+
+  void pointerMenu_data() {
+    // P "Pointer", T "Teddy"; teddy.cur: G a good one, B broken, M missing, A the bundled one
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("expect");  // "arrow", "stored", "teddy" or "bundled"
+    QTest::newRow("Pointer gives the arrow") << "P" << "arrow";
+    QTest::newRow("Teddy reads teddy.cur") << "GT" << "teddy";
+    QTest::newRow("Teddy after Pointer") << "GPT" << "teddy";
+    QTest::newRow("missing file keeps the stored pointer") << "MPT" << "stored";
+    QTest::newRow("broken file keeps the stored pointer") << "BPT" << "stored";
+    QTest::newRow("broken file keeps the last teddy") << "GTBPT" << "teddy";
+    QTest::newRow("missing file keeps the last teddy") << "GTMPT" << "teddy";
+    QTest::newRow("the bundled teddy.cur") << "APT" << "bundled";
+  }
+  void pointerMenu() {
+    QFETCH(QString, steps);
+    QFETCH(QString, expect);
+    Form1& board = f->board();
+    const QCursor stored = board.client()->cursor();
+    const QString file = QStringLiteral("teddy.cur");
+    for (QChar step : steps) {
+      switch (step.unicode()) {
+        case 'P': board.curpoint->trigger(); break;
+        case 'T': board.curteddy->trigger(); break;
+        case 'G': f->dir.writeBytes(file, cursorBytes(qRgb(200, 30, 30), 5, 7)); break;
+        case 'B': f->dir.writeBytes(file, QByteArray("not a cursor")); break;
+        case 'M': f->dir.remove(file); break;
+        case 'A': QVERIFY(QFile::copy(QStringLiteral(TIKKO_ASSETS_DIR "/teddy.cur"), f->dir.file(file))); break;
+      }
+    }
+    const QCursor now = board.client()->cursor();
+    if (expect == u"arrow") {
+      QCOMPARE(now.shape(), Qt::ArrowCursor);
+    } else if (expect == u"stored") {
+      QVERIFY(now == stored);
+    } else if (expect == u"bundled") {
+      const auto bundled = tk::readCursor(QStringLiteral(TIKKO_ASSETS_DIR "/teddy.cur"));
+      QVERIFY(bundled);
+      QCOMPARE(now.shape(), Qt::BitmapCursor);
+      QCOMPARE(now.hotSpot(), bundled->hotSpot());
+      QCOMPARE(now.pixmap().toImage(), bundled->pixmap().toImage());
+    } else {
+      QCOMPARE(now.shape(), Qt::BitmapCursor);
+      QCOMPARE(now.hotSpot(), QPoint(5, 7));
+      QCOMPARE(now.pixmap().toImage().pixel(16, 16), qRgb(200, 30, 30));
+    }
+  }
+};
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"

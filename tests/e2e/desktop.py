@@ -1,0 +1,242 @@
+"""The desktop a person sits at: an X server (started around us by xvfb-run), a window
+manager, the screen as pixels, and a mouse and keyboard driven through xdotool.
+
+Every wait polls a condition with a generous deadline; nothing sleeps for correctness.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import time
+
+import numpy as np
+
+TOOLS = ("xdotool", "openbox", "import", "convert", "identify", "xwininfo", "xprop", "fc-match")
+
+TWIPS_PER_PIXEL = 15
+
+
+class Failure(AssertionError):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def require_tools():
+    missing = [t for t in TOOLS if shutil.which(t) is None]
+    check(not missing, "missing tools: " + ", ".join(missing) + " (run scripts/setup.sh)")
+    check("DISPLAY" in os.environ, "no DISPLAY: run under xvfb-run")
+
+
+def wait_for(condition, timeout, what, interval=0.1):
+    """Polls condition() until it returns something true; returns that value."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out after %g s waiting for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+def px(twips):
+    """Twips to pixels, rounded as the program rounds them."""
+    half = TWIPS_PER_PIXEL // 2
+    return (twips + half) // TWIPS_PER_PIXEL if twips >= 0 else -((-twips + half) // TWIPS_PER_PIXEL)
+
+
+def bgr(value):
+    """A colour written &H00BBGGRR, as (r, g, b)."""
+    return (value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF)
+
+
+def run(*args, check_rc=True):
+    done = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    if check_rc and done.returncode != 0:
+        raise Failure("%s failed (%d): %s" % (" ".join(args), done.returncode, done.stderr.strip()))
+    return done.stdout
+
+
+class Window:
+    """A top-level window as the X server places it."""
+
+    def __init__(self, wid, x, y, width, height, viewable):
+        self.wid, self.x, self.y, self.width, self.height = wid, x, y, width, height
+        self.viewable = viewable
+
+    def __repr__(self):
+        return "Window(%s at %d,%d %dx%d%s)" % (self.wid, self.x, self.y, self.width, self.height,
+                                                "" if self.viewable else " unmapped")
+
+
+class Place:
+    """Twip places on a window's client area, whose top-left corner is at (x0, y0) on screen."""
+
+    def __init__(self, x0, y0):
+        self.x0, self.y0 = x0, y0
+
+    def point(self, left, top):
+        return (self.x0 + px(left), self.y0 + px(top))
+
+    def centre(self, left, top, width, height):
+        return (self.x0 + px(left) + px(width) // 2, self.y0 + px(top) + px(height) // 2)
+
+    def rect(self, left, top, width, height, inset=0):
+        """(x, y, w, h) on screen of a control, shrunk by `inset` pixels on every side."""
+        x, y = self.point(left, top)
+        return (x + inset, y + inset, px(width) - 2 * inset, px(height) - 2 * inset)
+
+
+class Desktop:
+    def __init__(self, workdir, screens_dir, scenario):
+        self.workdir = workdir
+        self.screens_dir = screens_dir
+        self.scenario = scenario
+        self.shots = 0
+        self.wm = None
+        os.makedirs(screens_dir, exist_ok=True)
+
+    # ---- the window manager -------------------------------------------------
+
+    def start_window_manager(self):
+        home = os.path.join(self.workdir, "home")
+        os.makedirs(home, exist_ok=True)
+        env = dict(os.environ, HOME=home)
+        config = "/etc/xdg/openbox/rc.xml"  # the stock configuration, whatever the user has
+        args = ["openbox"] + (["--config-file", config] if os.path.exists(config) else [])
+        self.wm_log = open(os.path.join(self.workdir, "openbox.log"), "w")
+        self.wm = subprocess.Popen(args, env=env, stdout=self.wm_log, stderr=subprocess.STDOUT)
+
+        def running():
+            check(self.wm.poll() is None, "openbox ended at start: see openbox.log")
+            out = run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check_rc=False)
+            return "window id" in out
+        wait_for(running, 30, "openbox to manage the screen")
+
+    def stop(self):
+        if self.wm and self.wm.poll() is None:
+            self.wm.terminate()
+            try:
+                self.wm.wait(10)
+            except subprocess.TimeoutExpired:
+                self.wm.kill()
+                self.wm.wait()
+
+    # ---- windows ------------------------------------------------------------
+
+    def window_ids(self, title_regex, only_visible=True):
+        args = ["xdotool", "search"] + (["--onlyvisible"] if only_visible else []) + ["--name", title_regex]
+        return run(*args, check_rc=False).split()
+
+    def geometry(self, wid):
+        out = run("xwininfo", "-id", wid, check_rc=False)
+        field = lambda name: re.search(name + r":\s*(-?\d+)", out)
+        if not field("Absolute upper-left X"):
+            return None
+        return Window(wid, int(field("Absolute upper-left X").group(1)),
+                      int(field("Absolute upper-left Y").group(1)),
+                      int(field("Width").group(1)), int(field("Height").group(1)),
+                      "IsViewable" in out)
+
+    def window(self, title_regex, timeout=30):
+        """The one shown window whose title matches, once it is on the screen."""
+        def shown():
+            ids = self.window_ids(title_regex)
+            windows = [w for w in (self.geometry(i) for i in ids) if w and w.viewable]
+            return windows[0] if len(windows) == 1 else None
+        return wait_for(shown, timeout, "the window titled /%s/ to show" % title_regex)
+
+    def is_shown(self, title_regex):
+        return any(w and w.viewable for w in (self.geometry(i) for i in self.window_ids(title_regex)))
+
+    # ---- the screen ---------------------------------------------------------
+
+    def screenshot(self):
+        raw = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "rgb:-"],
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE).stdout
+        size = run("xwininfo", "-root")
+        w = int(re.search(r"Width:\s*(\d+)", size).group(1))
+        h = int(re.search(r"Height:\s*(\d+)", size).group(1))
+        check(len(raw) == w * h * 3, "screenshot of %d bytes for a %dx%d screen" % (len(raw), w, h))
+        return np.frombuffer(raw, dtype=np.uint8).reshape(h, w, 3)
+
+    def save(self, image, label):
+        """Keeps a screenshot in the screens folder, numbered in the order taken."""
+        self.shots += 1
+        name = "%s-%02d-%s.png" % (self.scenario, self.shots, label)
+        path = os.path.join(self.screens_dir, name)
+        h, w, _ = image.shape
+        subprocess.run(["convert", "-size", "%dx%d" % (w, h), "-depth", "8", "rgb:-", path],
+                       input=image.tobytes(), check=True)
+        return path
+
+    def wait_screen(self, condition, timeout, what):
+        """Polls screenshots until condition(image) holds; returns that screenshot."""
+        last = [None]
+
+        def holds():
+            last[0] = self.screenshot()
+            return condition(last[0])
+        try:
+            wait_for(holds, timeout, what, interval=0.2)
+        except Failure:
+            if last[0] is not None:
+                self.save(last[0], "failed")
+            raise
+        return last[0]
+
+    # ---- mouse and keyboard -------------------------------------------------
+
+    def move(self, x, y):
+        run("xdotool", "mousemove", "--sync", str(x), str(y))
+
+    def click(self, x, y, button=1):
+        self.move(x, y)
+        run("xdotool", "click", str(button))
+
+    def double_click(self, x, y):
+        self.move(x, y)
+        run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
+
+    def drag(self, points, button=1, modifier=None):
+        """Presses at the first point, moves through the others, releases at the last."""
+        self.move(*points[0])
+        if modifier:
+            run("xdotool", "keydown", modifier)
+        run("xdotool", "mousedown", str(button))
+        for x, y in points[1:]:
+            run("xdotool", "mousemove", "--sync", str(x), str(y))
+        run("xdotool", "mouseup", str(button))
+        if modifier:
+            run("xdotool", "keyup", modifier)
+
+    def type(self, text):
+        run("xdotool", "type", "--delay", "60", text)
+
+    def key(self, name):
+        run("xdotool", "key", name)
+
+
+# ---- looking at pixels --------------------------------------------------------
+
+def crop(image, rect):
+    x, y, w, h = rect
+    return image[max(0, y):max(0, y + h), max(0, x):max(0, x + w)]
+
+
+def share_of(image, rect, rgb, tolerance=8):
+    """Which share of the pixels in rect have the colour rgb."""
+    part = crop(image, rect).astype(int)
+    if part.size == 0:
+        return 0.0
+    close = np.all(np.abs(part - np.array(rgb)) <= tolerance, axis=2)
+    return float(close.mean())
+
+
+def colour_at(image, x, y):
+    return tuple(int(c) for c in image[y, x])

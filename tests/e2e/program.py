@@ -1,0 +1,115 @@
+"""The real program as a person starts it: its own process, in a program directory seeded
+with the bundled assets, on the X server's screen, with SDL's disk driver as the sound card
+(what it plays goes to a file, what it records comes from one).
+"""
+
+import glob
+import os
+import shutil
+import signal
+import subprocess
+import time
+
+import numpy as np
+
+from desktop import Failure, check, wait_for
+
+# What the engine hands the output device, as SDL's disk driver writes it: float stereo.
+OUT_RATE = 48000
+OUT_CHANNELS = 2
+# What the disk driver's capture device reads: float mono.
+IN_RATE = 48000
+IN_CHANNELS = 1
+SAMPLE = np.dtype("<f4")
+
+
+class Tikko:
+    def __init__(self, exe, assets, workdir):
+        self.exe = exe
+        self.workdir = workdir
+        self.progdir = os.path.join(workdir, "program")
+        self.runtime = os.path.join(workdir, "runtime")
+        self.out_path = os.path.join(workdir, "out.raw")
+        self.in_path = os.path.join(workdir, "in.raw")
+        self.log_path = os.path.join(workdir, "tikko.log")
+        self.proc = None
+        os.makedirs(self.progdir)
+        os.makedirs(self.runtime, mode=0o700)
+        os.chmod(self.runtime, 0o700)
+        seeded = [f for f in glob.glob(os.path.join(assets, "*.*")) if os.path.isfile(f)]
+        for f in seeded:
+            shutil.copy(f, self.progdir)
+        self.set_input(np.zeros(IN_RATE, dtype=np.float32))
+
+    def asset(self, name):
+        return os.path.join(self.progdir, name)
+
+    def set_input(self, mono):
+        """What the microphone will hear (the disk driver reads silence after its end)."""
+        frames = np.repeat(np.asarray(mono, dtype=np.float32)[:, None], IN_CHANNELS, axis=1)
+        frames.astype(SAMPLE).tofile(self.in_path)
+
+    def start(self):
+        env = dict(os.environ)
+        env.pop("QT_QPA_PLATFORM", None)  # the test runner's offscreen platform is not for us
+        env.update(QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self.runtime,
+                   HOME=os.path.join(self.workdir, "home"),
+                   SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.out_path,
+                   SDL_DISKAUDIOFILEIN=self.in_path)
+        os.makedirs(env["HOME"], exist_ok=True)
+        self.log = open(self.log_path, "w")
+        self.proc = subprocess.Popen([self.exe], cwd=self.progdir, env=env,
+                                     stdout=self.log, stderr=subprocess.STDOUT)
+
+    def alive(self):
+        return self.proc is not None and self.proc.poll() is None
+
+    def ensure_alive(self):
+        check(self.alive(), "the program ended (exit code %s)" % (self.proc and self.proc.returncode))
+
+    def wait_exit(self, timeout):
+        """Waits for the process to end; returns its exit code and the time it was seen gone."""
+        wait_for(lambda: not self.alive(), timeout, "the program to end", interval=0.02)
+        return self.proc.returncode, time.monotonic()
+
+    def stop(self):
+        if self.alive():
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+    def log_text(self):
+        try:
+            with open(self.log_path, errors="replace") as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    # ---- what came out of the speakers ---------------------------------------
+
+    def output_frames(self):
+        """How many frames the sound card has played so far."""
+        try:
+            return os.path.getsize(self.out_path) // (SAMPLE.itemsize * OUT_CHANNELS)
+        except OSError:
+            return 0
+
+    def output(self, start=0, end=None):
+        """Frames [start, end) of the output, as an (n, channels) float array."""
+        frames = self.output_frames() if end is None else min(end, self.output_frames())
+        if frames <= start:
+            return np.zeros((0, OUT_CHANNELS), dtype=np.float32)
+        with open(self.out_path, "rb") as f:
+            f.seek(start * SAMPLE.itemsize * OUT_CHANNELS)
+            data = np.fromfile(f, dtype=SAMPLE, count=(frames - start) * OUT_CHANNELS)
+        return data[: (len(data) // OUT_CHANNELS) * OUT_CHANNELS].reshape(-1, OUT_CHANNELS)
+
+    def wait_output(self, frames, timeout=30):
+        """Waits until the sound card has played at least `frames` frames."""
+        def grown():
+            self.ensure_alive()
+            return self.output_frames() >= frames
+        wait_for(grown, timeout, "%d frames of sound output" % frames)

@@ -1,0 +1,505 @@
+"""The scenarios: what a child or a grown-up does with the program, and what they must see
+and hear. One function each, registered in ALL under the name CTest runs it by."""
+
+import os
+import subprocess
+import time
+
+import numpy as np
+
+import captions
+import hearing
+import layout as L
+from desktop import Failure, Place, bgr, check, crop, px, run, share_of, wait_for
+from menus import MenuBar
+from program import OUT_RATE
+
+ALL = {}
+
+
+def scenario(fn):
+    ALL[fn.__name__.replace("_", "-")] = fn
+    return fn
+
+
+# ---- finding windows and their client areas --------------------------------------
+
+def client_top(window, image, back_colour):
+    """Where the window's client area starts on screen: the first row of its background
+    colour below the window's top edge (the menu bar, if any, lies above it), looked for near
+    the right edge, where the windows have no controls."""
+    x = min(window.x + window.width, image.shape[1]) - 20
+    column = image[max(window.y, 0):, x].astype(int)
+    rows = np.flatnonzero(np.all(np.abs(column - np.array(bgr(back_colour))) <= 4, axis=1))
+    return max(window.y, 0) + int(rows[0]) if len(rows) else None
+
+
+def covers(place, image, back_colour, bare):
+    """The window is in front: each of its bare areas (left, top, right, bottom in twips
+    from the client's corner; None runs to the screen's edge) shows only its background."""
+    h, w, _ = image.shape
+    rgb = bgr(back_colour)
+    for left, top, right, bottom in bare:
+        x, y = place.point(left, top)
+        x1 = w if right is None else place.point(right, 0)[0]
+        y1 = h if bottom is None else place.point(0, bottom)[1]
+        if share_of(image, (x, y, x1 - x, y1 - y), rgb) < 0.99:
+            return False
+    return True
+
+
+# The parts of each window that hold no control, right of and below its design area.
+BOARD_BARE = [(L.BOARD_DESIGN[0], 0, None, None), (0, L.BOARD_DESIGN[1], None, None)]
+CS_BARE = [(9885, 0, None, None), (0, 6510, None, None)]
+CB_BARE = [(4500, 0, None, L.CB_FRAME_TOP)]
+
+
+def wait_front(session, title, back_colour, bare, what):
+    """Waits for the window titled `title` in front, covering the screen; returns the Place
+    of its client area and the screenshot that showed it."""
+    d = session.desktop
+    found = {}
+
+    def in_front():
+        session.tikko.ensure_alive()
+        window = d.window(title)
+        image = d.screenshot()
+        found["last"] = image
+        top = client_top(window, image, back_colour)
+        if top is None or not covers(Place(window.x, top), image, back_colour, bare):
+            return False
+        found.update(place=Place(window.x, top), image=image, window=window)
+        return True
+    try:
+        wait_for(in_front, 30, what, interval=0.2)
+    except Exception:
+        if "last" in found:
+            d.save(found["last"], "failed")
+        raise
+    return found["place"], found["image"]
+
+
+def wait_board(session, what="the board to cover the screen"):
+    return wait_front(session, L.BOARD, L.BOARD_BACK, BOARD_BARE, what)
+
+
+def board_menus(session, place):
+    return MenuBar(session.desktop, session.desktop.window(L.BOARD), place.y0)
+
+
+def start(session):
+    """Starts the program and waits for the board in front; returns the board's Place."""
+    session.tikko.start()
+    session.desktop.window(L.TITLE)
+    return wait_board(session)[0]
+
+
+# ---- hearing ---------------------------------------------------------------------
+
+def load_sound(session, name):
+    """A sound file as the bundled assets hold it (not the program directory's copy, which a
+    test may change)."""
+    return hearing.read_wav(os.path.join(session.assets, name))
+
+
+def wait_heard(session, sound, since, what, timeout=30, may_end=False):
+    """Waits until the sound (samples, rate) has been played after output frame `since`;
+    returns the frame where it starts."""
+    samples, rate = sound
+    need = since + int(len(samples) * OUT_RATE / rate) + OUT_RATE // 10
+    best = [0.0, 0.0]
+
+    def heard():
+        if not may_end:
+            session.tikko.ensure_alive()
+        out = session.tikko.output(since)
+        if since + len(out) < need:
+            return False
+        best[:] = hearing.find(out, OUT_RATE, samples, rate)
+        return best[0] >= hearing.HEARD
+    try:
+        wait_for(heard, timeout, what, interval=0.2)
+    except Failure:
+        raise Failure("%s not heard: best likeness %.2f at %.2f s after the action"
+                      % (what, best[0], best[1]))
+    return since + int(best[1] * OUT_RATE)
+
+
+def score_in(session, sound, since, end=None):
+    samples, rate = sound
+    return hearing.find(session.tikko.output(since, end), OUT_RATE, samples, rate)[0]
+
+
+def output_after(session, since, seconds):
+    """The output from frame `since` on, once `seconds` of it have been played."""
+    end = since + int(seconds * OUT_RATE)
+    session.tikko.wait_output(end)
+    return session.tikko.output(since, end)
+
+
+# ---- seeing ----------------------------------------------------------------------
+
+def label1_rect(board):
+    return board.rect(L.LABEL1[0], L.LABEL1[1], 4800, L.LABEL1_HEIGHT)
+
+
+def wait_caption(session, board, text, what=None):
+    """Waits until the large display reads `text`; returns the screenshot."""
+    family, pixels = L.LABEL1_FONT
+    seen = {}
+
+    def reads(image):
+        seen["it"] = captions.read(image, label1_rect(board), L.DISPLAY_TEXTS, family, pixels)
+        return seen["it"][0] == text and seen["it"][1] > 0.7
+    try:
+        return session.desktop.wait_screen(reads, 30, what or 'the display to read "%s"' % text)
+    except Failure:
+        raise Failure('the display reads "%s" (likeness %.2f), not "%s"' % (seen["it"] + (text,)))
+
+
+def shows_colour(image, rect, colour, share=0.9):
+    return share_of(image, rect, bgr(colour)) >= share
+
+
+def read_picture(path):
+    """A picture file's pixels, as ImageMagick reads them."""
+    size = run("identify", "-format", "%w %h", path + "[0]").split()
+    w, h = int(size[0]), int(size[1])
+    raw = subprocess.run(["convert", path + "[0]", "-depth", "8", "rgb:-"],
+                         stdout=subprocess.PIPE, check=True).stdout
+    return np.frombuffer(raw, dtype=np.uint8).reshape(h, w, 3)
+
+
+# ---- scenarios ------------------------------------------------------------------
+
+@scenario
+def startup(session):
+    d, tikko = session.desktop, session.tikko
+    tikko.start()
+    # The title window comes up first, maximised, without a border.
+    title = d.window(L.TITLE)
+    screen = d.screenshot().shape
+    check((title.x, title.y, title.width, title.height) == (0, 0, screen[1], screen[0]),
+          "the title window fills the screen: %r" % title)
+    # Then the board, in front of it, covering the screen in its own colour.
+    board, shot = wait_board(session)
+    d.save(shot, "board")
+    check(d.is_shown(L.TITLE), "the title window stays open behind the board")
+
+    # The grown-up drags the board aside with the window manager (Alt and drag): behind it
+    # the title window shows its button "GoTo  Tikko".
+    title_place = Place(title.x, title.y)
+    button = title_place.rect(*L.GOTO_TIKKO)
+    grip = (screen[1] - 200, 300)
+    d.drag([grip] + [(grip[0], grip[1] + step) for step in range(50, 601, 50)], modifier="alt")
+
+    def button_shows(image):
+        part = crop(image, button).reshape(-1, 3)
+        # A button face with a caption: several colours, none of them the board's.
+        board_colour = np.all(np.abs(part.astype(int) - bgr(L.BOARD_BACK)) <= 4, axis=1)
+        return not board_colour.any() and len(np.unique(part, axis=0)) > 4
+    picture = read_picture(os.path.join(session.assets, "stored", "title.bmp"))
+    check(picture.shape[:2] == L.TITLE_PICTURE[::-1], "the title picture is 500x400")
+
+    def title_shows(image):
+        corner = image[title.y:title.y + picture.shape[0], title.x:title.x + picture.shape[1]]
+        return button_shows(image) and np.mean(np.all(corner == picture, axis=2)) > 0.98
+    shot = d.wait_screen(title_shows, 30,
+                         'the title picture and the button "GoTo  Tikko" to show')
+    d.save(shot, "title")
+    family, pixels = "MS Sans Serif", 18
+    text, likeness = captions.read(shot, title_place.rect(*L.GOTO_TIKKO, inset=3),
+                                   ["GoTo  Tikko", "GoTo Tikko", "Tikko"], family, pixels)
+    check(text == "GoTo  Tikko" and likeness > 0.7,
+          'the button reads "GoTo  Tikko", not "%s" (likeness %.2f)' % (text, likeness))
+
+    # A move of the mouse over the title window fits the windows to the screen again: the
+    # board covers it once more.
+    tikko.ensure_alive()
+    d.move(*title_place.centre(*L.GOTO_TIKKO))
+    board, shot = wait_board(session, "the board to cover the screen again")
+    d.save(shot, "board-again")
+    tikko.ensure_alive()
+
+
+def key_response(ch):
+    """The sound file and display text that typing ch gives."""
+    shifted = "!@#$%^&*("
+    if ch.isalpha():
+        return ch.lower() + ".WAV", ch.upper() + " " + ch.lower()
+    digit = str(shifted.index(ch) + 1) if ch in shifted else ch
+    return "c%s.WAV" % digit, digit
+
+
+@scenario
+def tiles_and_keys(session):
+    board = start(session)
+    d = session.desktop
+    # Tiles and keys in turn; each must sound its own file, after the one before.
+    steps = [("tile", "B"), ("tile", "M"), ("tile", "C10"), ("tile", "C9"),
+             ("key", "z"), ("key", "!"), ("key", "0"), ("key", "Q")]
+    heard_at = []
+    for kind, what in steps:
+        since = session.tikko.output_frames()
+        if kind == "tile":
+            _, _, _, _, _, wav, text = L.TILES[what]
+            d.click(*board.centre(*L.tile_rect(what)))
+        else:
+            wav, text = key_response(what)
+            d.type(what)
+        heard_at.append(wait_heard(session, load_sound(session, wav), since,
+                                   "%s %s (%s)" % (kind, what, wav)))
+        shot = wait_caption(session, board, text)
+        if what == "M":
+            d.save(shot, "tile-M")
+    check(heard_at == sorted(heard_at), "the sounds came in the order given: %r" % heard_at)
+
+    # A key that is no letter, digit or shifted digit sounds nothing and leaves the display.
+    since = session.tikko.output_frames()
+    d.type(")")
+    quiet = output_after(session, since, 1.5)
+    check(hearing.rms(quiet) < hearing.SILENT_RMS, "')' is silent, not rms %.5f" % hearing.rms(quiet))
+    wait_caption(session, board, "Q q")
+
+
+@scenario
+def colors_and_shapes(session):
+    board = start(session)
+    d = session.desktop
+    ding = load_sound(session, "ding.WAV")
+    d.click(*board.centre(*L.COLORSHAPES))
+    cs, shot = wait_front(session, L.COLORS_SHAPES, L.CS_BACK, CS_BARE,
+                          "the Colors and Shapes window in front")
+    display = cs.rect(*L.CS_DISPLAY, inset=4)
+    check(shows_colour(shot, display, 0x0000FFFF), "the display starts as a yellow rectangle")
+
+    # A colour: the rectangle takes it, with the ding.
+    since = session.tikko.output_frames()
+    place, red, _ = L.CS_COLOURS["Red"]
+    d.click(*cs.centre(*place))
+    wait_heard(session, ding, since, "the ding of Red")
+    d.wait_screen(lambda image: shows_colour(image, display, red), 30, "a red rectangle")
+
+    # A drawn shape in that colour: a circle as wide as the area, centred in it.
+    since = session.tikko.output_frames()
+    d.click(*cs.centre(*L.CS_SHAPES["Circle"]))
+    wait_heard(session, ding, since, "the ding of Circle")
+    left, top, width, height = L.CS_DISPLAY
+    middle = cs.rect(left + width // 2 - 600, top + height // 2 - 600, 1200, 1200)
+    band = cs.rect(left, top, width, (height - width) // 2 - 150)
+    d.wait_screen(lambda image: shows_colour(image, middle, red, 0.99)
+                  and shows_colour(image, band, L.CS_BACK, 0.99), 30, "a red circle")
+
+    # A picture shape: the star picture of the current colour, at its own size.
+    since = session.tikko.output_frames()
+    d.click(*cs.centre(*L.CS_SHAPES["Star"]))
+    wait_heard(session, ding, since, "the ding of Star")
+    star = read_picture(session.tikko.asset("strred.bmp"))
+    at = cs.point(*L.CS_PICTURE_AT)
+    area = (at[0], at[1], star.shape[1], star.shape[0])
+
+    def shows_star(image):
+        return crop(image, area).shape == star.shape and np.mean(np.all(crop(image, area) == star, axis=2)) > 0.98
+    shot = d.wait_screen(shows_star, 30, 'the picture "strred.bmp" in the display')
+    d.save(shot, "red-star")
+
+    # Back to the board, which is as it was.
+    d.click(*cs.centre(*L.CS_GOTO_TIKKO))
+    wait_board(session, "the board in front again")
+
+
+def stroke_thickness(image, x, rows, colour):
+    """How many pixels of the colour a vertical line at x crosses within rows (y0, y1)."""
+    column = image[rows[0]:rows[1], x].astype(int)
+    return int(np.sum(np.all(np.abs(column - bgr(colour)) <= 40, axis=1)))
+
+
+@scenario
+def chalkboard(session):
+    board = start(session)
+    d = session.desktop
+    d.click(*board.centre(*L.COLORSHAPES))
+    cs, _ = wait_front(session, L.COLORS_SHAPES, L.CS_BACK, CS_BARE, "the Colors and Shapes window")
+    d.click(*cs.centre(*L.CS_GOTO_CHALKBOARD))
+    cb, _ = wait_front(session, L.CHALKBOARD, L.CB_BACK, CB_BARE, "the ChalkBoard in front")
+
+    def stroke(y_twips):
+        xs = range(cb.point(3000, 0)[0], cb.point(7000, 0)[0] + 1, 3)
+        y = cb.point(0, y_twips)[1]
+        d.drag([(x, y) for x in xs])
+        return y
+
+    # Red chalk, large: a stroke about 8 pixels thick. Then green, small: about 2.
+    d.click(*cb.centre(*L.CB_RED))
+    d.click(*cb.centre(*L.CB_LARGE))
+    red_y = stroke(1200)
+    d.click(*cb.centre(*L.CB_GREEN))
+    d.click(*cb.centre(*L.CB_SMALL))
+    green_y = stroke(2800)
+    mid = cb.point(5000, 0)[0]
+
+    def drawn(image):
+        return (stroke_thickness(image, mid, (red_y - 20, red_y + 20), 0x000000FF) >= 7
+                and stroke_thickness(image, mid, (green_y - 20, green_y + 20), 0x0000FF00) >= 2)
+    shot = d.wait_screen(drawn, 30, "a red and a green stroke")
+    d.save(shot, "strokes")
+    red = stroke_thickness(shot, mid, (red_y - 20, red_y + 20), 0x000000FF)
+    green = stroke_thickness(shot, mid, (green_y - 20, green_y + 20), 0x0000FF00)
+    check(7 <= red <= 9, "the large chalk is 8 pixels across, not %d" % red)
+    check(2 <= green <= 3, "the small chalk is 2 pixels across, not %d" % green)
+
+    # "New" wipes the board.
+    d.click(*cb.centre(*L.CB_NEW))
+    d.wait_screen(lambda image: covers(cb, image, L.CB_BACK, [(0, 0, None, L.CB_FRAME_TOP - 60)]),
+                  30, "a blank board after New")
+
+
+@scenario
+def music(session):
+    board = start(session)
+    d = session.desktop
+    since = session.tikko.output_frames()
+    before = output_after(session, max(0, since - OUT_RATE), 1.0)
+    check(hearing.rms(before) < hearing.SILENT_RMS, "the board is quiet before the music")
+    since = session.tikko.output_frames()
+    d.click(*board.centre(*L.LABEL7))
+    wait_caption(session, board, "Music")
+
+    def playing():
+        tail = session.tikko.output(max(since, session.tikko.output_frames() - OUT_RATE))
+        return len(tail) >= OUT_RATE // 2 and hearing.rms(tail) > 1e-3
+    wait_for(playing, 30, "the tune to be heard", interval=0.2)
+    # It plays on: the next three seconds are music too.
+    start_frame = session.tikko.output_frames()
+    tune = output_after(session, start_frame, 3.0)
+    check(hearing.rms(tune) > 1e-3, "the tune plays on (rms %.5f)" % hearing.rms(tune))
+
+    d.click(*board.centre(*L.STOPMUSIC))
+    wait_caption(session, board, "Stop")
+    after = session.tikko.output_frames()
+    # The last notes may ring for a moment; then there is silence.
+    quiet = output_after(session, after + OUT_RATE, 1.5)
+    check(hearing.rms(quiet) < hearing.SILENT_RMS, "silence after Stop, not rms %.5f" % hearing.rms(quiet))
+
+
+def recorder_input():
+    """What the microphone hears: a spoken-like syllable every half second, and the syllable
+    at 22050 Hz to listen for."""
+    rate = 22050
+    t = np.arange(int(0.4 * rate)) / rate
+    pitch = 200 + 120 * t / 0.4
+    phase = 2 * np.pi * np.cumsum(pitch) / rate
+    syllable = np.sin(np.pi * t / 0.4) ** 2 * sum(np.sin(k * phase) / k for k in range(1, 6)) * 0.3
+    period = np.concatenate([syllable, np.zeros(int(0.1 * rate))])
+    return np.tile(period, 240), syllable, rate
+
+
+@scenario
+def recorder(session):
+    from program import IN_RATE
+    talk, syllable, rate = recorder_input()
+    session.tikko.set_input(hearing.to_rate(talk, rate, IN_RATE))
+    board = start(session)
+    d = session.desktop
+    prompt = load_sound(session, "voice.wav")
+
+    # The grown-up allows playing and recording; the child ticks the box that shows.
+    board_menus(session, board).choose(1, len(L.BOARD_MENUS), 1, 3)
+    check_box = board.rect(*L.CHECK1, inset=2)
+    d.wait_screen(lambda image: not shows_colour(image, check_box, L.BOARD_BACK, 0.5), 30,
+                  "the recorder's check box to show")
+    d.click(*board.centre(*L.CHECK1))
+    bar = board.rect(*L.RECORDER_BAR, inset=4)
+    shot = d.wait_screen(lambda image: not shows_colour(image, bar, L.BOARD_BACK, 0.5), 30,
+                         "the recorder's buttons to show")
+    d.save(shot, "recorder")
+    left, top, width, height = L.RECORDER_BAR
+    play = board.centre(left, top, width // 2, height)
+    record = board.centre(left + width // 2, top, width // 2, height)
+
+    # Record: the display counts the seconds up to "Stop".
+    d.click(*record)
+    family, pixels = L.LABEL1_FONT
+    order = ["Talk", "1", "2", "3", "4", "5", "Stop"]
+    seen = []
+
+    def counted(image):
+        text, likeness = captions.read(image, label1_rect(board), L.DISPLAY_TEXTS, family, pixels)
+        if likeness > 0.7 and text in order and (not seen or seen[-1] != text):
+            seen.append(text)
+        return seen and seen[-1] == "Stop"
+    d.wait_screen(counted, 60, 'the recording to count up to "Stop"')
+    check(seen == [t for t in order if t in seen], "the display counted in order: %r" % seen)
+    check(len(seen) >= 4, "the display showed the count: %r" % seen)
+
+    # Play: the six seconds just recorded, not the recording there was before.
+    since = session.tikko.output_frames()
+    d.click(*play)
+    wait_caption(session, board, "Message")
+    at = wait_heard(session, (syllable, rate), since, "the recorded voice")
+    played = output_after(session, at, 8.0)
+    loud = hearing.mono(played) ** 2
+    window = OUT_RATE // 10
+    tenths = loud[: len(loud) // window * window].reshape(-1, window).mean(axis=1) ** 0.5
+    voiced = np.flatnonzero(tenths > 1e-3)
+    length = (voiced[-1] + 1) / 10 if len(voiced) else 0
+    check(length >= 5.0, "about six seconds were recorded and played, not %.1f" % length)
+    check(score_in(session, prompt, since) < hearing.HEARD, "the old recording is not played")
+
+
+@scenario
+def menu_lock(session):
+    board = start(session)
+    bar = board_menus(session, board)
+    names = [name for name, _ in L.BOARD_MENUS]
+    count = len(names)
+    check(all(e.enabled for e in bar.entries()), "every menu is usable at start")
+
+    bar.choose(names.index("Menu"), count, 1, 2)  # "Off"
+    locked = [name not in L.LOCKED_BY_MENU_OFF for name in names]
+    wait_for(lambda: [e.enabled for e in bar.entries()] == locked, 30,
+             "only Cursor and Menu usable after Menu > Off")
+    check(bar.open(names.index("Volume"), count, 2) is None, "a locked menu does not open")
+    session.desktop.save(session.desktop.screenshot(), "menus-locked")
+
+    bar.choose(names.index("Menu"), count, 0, 2)  # "On"
+    wait_for(lambda: all(e.enabled for e in bar.entries()), 30, "every menu usable after Menu > On")
+    check(bar.open(names.index("Volume"), count, 2) is not None, "the Volume menu opens again")
+    bar.close()
+
+
+@scenario
+def goodbye(session):
+    board = start(session)
+    d, tikko = session.desktop, session.tikko
+    bye = load_sound(session, "bye.WAV")
+    bar = board_menus(session, board)
+    names = [name for name, _ in L.BOARD_MENUS]
+    exit_menu = names.index("Exit Program on/off ")
+
+    # At start the button is hidden: the menu offers "Goodbye On" only.
+    items = bar.open(exit_menu, len(names), 2)
+    check(items is not None and items[0].enabled and not items[1].enabled,
+          "the exit menu offers Goodbye On only: %r" % items)
+    d.click(items[0].x, items[0].y)
+    bar.wait_closed()
+    button = board.rect(*L.GOODBYE, inset=3)
+    d.wait_screen(lambda image: shows_colour(image, button, L.GOODBYE_BACK, 0.5), 30,
+                  "the red Goodbye button")
+
+    # One click does nothing.
+    since = tikko.output_frames()
+    d.click(*board.centre(*L.GOODBYE))
+    quiet = output_after(session, since, 1.0)
+    check(hearing.rms(quiet) < hearing.SILENT_RMS and tikko.alive(), "a single click does nothing")
+
+    # A double click says goodbye and ends the program two seconds later.
+    since = tikko.output_frames()
+    clicked = time.monotonic()
+    d.double_click(*board.centre(*L.GOODBYE))
+    d.save(wait_caption(session, board, "Good Bye"), "goodbye")
+    code, ended = tikko.wait_exit(30)
+    check(code == 0, "the program ends normally, not with exit code %s" % code)
+    check(ended - clicked >= 1.9, "the program waits two seconds before it ends, not %.2f s"
+          % (ended - clicked))
+    wait_heard(session, bye, since, "the goodbye sound", may_end=True)

@@ -1,0 +1,78 @@
+"""Runs one end-to-end scenario of the real program on a real X server.
+
+    xvfb-run -a -s "-screen 0 1280x1024x24" python3 tikko_e2e.py SCENARIO \
+        --tikko build/tikko --assets assets --screens build/e2e-screens
+
+The scenario starts a window manager and the program, acts with the mouse and keyboard as a
+person does, and judges only what shows on the screen and what comes out of the sound card.
+Exit code 0 when it passed, 1 when it failed (with the reason, the program's log and a
+screenshot of the moment in the screens folder).
+"""
+
+import argparse
+import os
+import shutil
+import sys
+import tempfile
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import desktop  # noqa: E402
+from desktop import Failure, check  # noqa: E402
+from program import Tikko  # noqa: E402
+import scenarios  # noqa: E402
+
+
+class Session:
+    """One scenario's desktop, program and program directory."""
+
+    def __init__(self, args):
+        self.args = args
+        self.workdir = tempfile.mkdtemp(prefix="tikko-e2e-%s-" % args.scenario)
+        self.desktop = desktop.Desktop(self.workdir, args.screens, args.scenario)
+        self.tikko = Tikko(os.path.abspath(args.tikko), os.path.abspath(args.assets), self.workdir)
+        self.assets = os.path.abspath(args.assets)
+
+    def close(self, keep):
+        self.tikko.stop()
+        self.desktop.stop()
+        if not keep:
+            shutil.rmtree(self.workdir, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("scenario", choices=sorted(scenarios.ALL))
+    parser.add_argument("--tikko", required=True)
+    parser.add_argument("--assets", required=True)
+    parser.add_argument("--screens", required=True)
+    args = parser.parse_args()
+
+    desktop.require_tools()
+    check(os.access(args.tikko, os.X_OK), "no program at " + args.tikko)
+    session = Session(args)
+    passed = False
+    try:
+        session.desktop.start_window_manager()
+        scenarios.ALL[args.scenario](session)
+        passed = True
+    except Failure as failure:
+        print("FAILED: %s" % failure)
+        traceback.print_exc()
+        try:
+            session.desktop.save(session.desktop.screenshot(), "at-failure")
+        except Exception:  # a screenshot of the failure is a courtesy, not a result
+            pass
+    finally:
+        if not passed:
+            print("---- program log (%s) ----" % session.tikko.log_path)
+            print(session.tikko.log_text()[-4000:])
+            print("---- kept: %s" % session.workdir)
+        session.close(keep=not passed)
+    print("PASSED" if passed else "")
+    return 0 if passed else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,228 @@
+// The board's Help menu: the Read Me window with the instructions file, and the About box.
+#include "app/Form1.h"
+#include "app/Form4.h"
+#include "chalkboard/Form3.h"
+#include "colors_shapes/Form2.h"
+#include "help/ReadMe.h"
+#include "platform/MessageBox.h"
+#include "support/ProgramDir.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <optional>
+#include <sys/stat.h>
+
+namespace {
+
+const QString startingText = QStringLiteral("The file \"inst.hlp\" could not be found.\r\n");
+const QString notFound = QStringLiteral("The file  'inst.hin'  could not be found");
+
+// A board in a program directory of the test's own, with the message box recorded.
+struct Fixture {
+  ProgramDir dir{ProgramDir::Seed::Empty};
+  QStringList messages;
+  Form1* board = nullptr;
+
+  Fixture() {
+    platform::setMessageHook([this](const QString& text) { messages << text; });
+    board = &tk::Forms::get<Form1>();
+  }
+  ~Fixture() {
+    tk::Forms::unload<ReadMe>();
+    tk::Forms::unload<Form1>();
+    tk::Forms::unload<Form2>();
+    tk::Forms::unload<Form3>();
+    tk::Forms::unload<Form4>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    platform::setMessageHook(nullptr);
+  }
+
+  ReadMe& instructions() {
+    board->insthelp->trigger();
+    ReadMe* window = tk::Forms::ifLoaded<ReadMe>();
+    Q_ASSERT(window);
+    return *window;
+  }
+};
+
+}  // namespace
+
+class TestReadMe : public QObject {
+  Q_OBJECT
+  std::optional<Fixture> f;
+
+ private slots:
+  void init() { f.emplace(); }
+  void cleanup() { f.reset(); }
+
+  void filePresent_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("lines ending in CR LF") << QByteArray("Tikko\r\n\r\nFor parents:\r\nMenu Off.") << 4;
+    QTest::newRow("bytes above 127 and control bytes")
+        << QByteArray("K\xe4se \xa9 \x80\x9f\xff\t\x01 end") << 1;
+    QTest::newRow("empty file") << QByteArray() << 1;
+    QTest::newRow("text that names inst.hlp") << startingText.toLatin1() << 2;
+    QFile bundled(QStringLiteral(TIKKO_ASSETS_DIR "/inst.hin"));
+    if (bundled.open(QIODevice::ReadOnly)) {
+      const QByteArray bytes = bundled.readAll();
+      QTest::newRow("the bundled instructions") << bytes << int(bytes.count("\r\n")) + 1;
+    }
+  }
+  void filePresent() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, lines);
+    f->dir.writeBytes(QStringLiteral("inst.hin"), bytes);
+
+    ReadMe& window = f->instructions();
+
+    QVERIFY(f->messages.isEmpty());
+    QVERIFY(window.isVisible());
+    QVERIFY(window.windowState() & Qt::WindowMaximized);
+    QVERIFY(!window.isModal());
+    // Each byte is one character, unchanged.
+    const QString text = window.Text1->text();
+    QCOMPARE(text.size(), bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) QCOMPARE(text[i].unicode(), uchar(bytes[i]));
+    QCOMPARE(window.Text1->document()->blockCount(), lines);
+  }
+
+  void boxIsReadOnlyAndScrolls() {
+    QByteArray bytes;
+    for (int i = 1; i <= 400; ++i) bytes += "Line " + QByteArray::number(i) + " of the instructions.\r\n";
+    bytes += QByteArray(3000, 'w');  // one word wider than the box
+    f->dir.writeBytes(QStringLiteral("inst.hin"), bytes);
+    ReadMe& window = f->instructions();
+    MultiLineBox* box = window.Text1;
+
+    box->setFocus();
+    QTest::keyClicks(box, "typed");
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(box->toPlainText(), QString::fromLatin1(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QCOMPARE(box->text(), QString::fromLatin1(bytes));
+
+    QTRY_VERIFY(box->verticalScrollBar()->maximum() > 0);
+    QVERIFY(box->verticalScrollBar()->isVisible());
+    QVERIFY(!box->horizontalScrollBar()->isVisible());
+    // The long word is wrapped at the box's width, not cut off.
+    QTRY_VERIFY(box->document()->lastBlock().layout()->lineCount() > 1);
+  }
+
+  void fileMissing() {
+    ReadMe& window = f->instructions();
+    QCOMPARE(f->messages, QStringList{notFound});
+    QCOMPARE(window.Text1->text(), startingText);
+    QCOMPARE(window.Text1->text().size(), 41);
+    QVERIFY(window.isVisible());
+
+    window.Command1->click();
+    ReadMe& again = f->instructions();
+    QCOMPARE(&again, &window);
+    QCOMPARE(f->messages.size(), 1);
+    QVERIFY(again.isVisible());
+    QCOMPARE(again.Text1->text(), startingText);
+  }
+
+  void fileUnreadable_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a directory") << "directory";
+    QTest::newRow("a named pipe") << "fifo";
+    QTest::newRow("larger than 16 MiB") << "huge";
+  }
+  void fileUnreadable() {
+    QFETCH(QString, kind);
+    const QString path = f->dir.file(QStringLiteral("inst.hin"));
+    if (kind == u"directory") {
+      QVERIFY(QDir().mkdir(path));
+    } else if (kind == u"fifo") {
+      QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+      QFile huge(path);
+      QVERIFY(huge.open(QIODevice::WriteOnly));
+      QVERIFY(huge.resize(16 * 1024 * 1024 + 1));  // sparse: nothing is written
+    }
+
+    ReadMe& window = f->instructions();
+    QCOMPARE(f->messages, QStringList{notFound});
+    QCOMPARE(window.Text1->text(), startingText);
+    QVERIFY(window.isVisible());
+  }
+
+  // The file is read once: changing it later shows nothing new.
+  void fileReadOnlyAtFirstLoad() {
+    f->dir.writeBytes(QStringLiteral("inst.hin"), "first");
+    ReadMe& window = f->instructions();
+    window.Command1->click();
+    f->dir.writeBytes(QStringLiteral("inst.hin"), "second");
+    f->instructions();
+    QCOMPARE(window.Text1->text(), QStringLiteral("first"));
+  }
+
+  void doneHides() {
+    f->dir.writeBytes(QStringLiteral("inst.hin"), "Hello");
+    Form1& board = *f->board;
+    board.show();
+    ReadMe& window = f->instructions();
+    const QString label1 = board.Label1->text();
+
+    QTest::mouseClick(window.Command1, Qt::LeftButton);
+
+    QVERIFY(!window.isVisible());
+    QVERIFY(tk::Forms::isLoaded<ReadMe>());
+    QVERIFY(board.isVisible());
+    QCOMPARE(board.Label1->text(), label1);
+  }
+
+  void clickOnTextFocusesDone() {
+    f->dir.writeBytes(QStringLiteral("inst.hin"), "Some instructions to read.");
+    ReadMe& window = f->instructions();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QTest::mouseClick(window.Text1->viewport(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), window.Command1);
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    QVERIFY(!window.isVisible());
+  }
+
+  // The real box: titled with the program's name, an OK button only, one line of text.
+  void aboutBox() {
+    platform::setMessageHook(nullptr);
+    QString title, text;
+    QMessageBox::StandardButtons buttons;
+    int buttonCount = 0;
+    Qt::WindowModality modality = Qt::NonModal;
+    std::function<void()> answer = [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) {
+        QTimer::singleShot(10, answer);
+        return;
+      }
+      title = box->windowTitle();
+      text = box->text();
+      buttons = box->standardButtons();
+      buttonCount = int(box->buttons().size());
+      modality = box->windowModality();
+      box->button(QMessageBox::Ok)->click();
+    };
+    QTimer::singleShot(0, answer);
+
+    f->board->aboutmenu->trigger();
+
+    QCOMPARE(title, QStringLiteral("Tikko"));
+    QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(buttonCount, 1);
+    QCOMPARE(modality, Qt::ApplicationModal);
+    QCOMPARE(text, QStringLiteral("Tikko  by the Tikko team"));
+  }
+};
+
+QTEST_MAIN(TestReadMe)
+#include "tst_readme.moc"

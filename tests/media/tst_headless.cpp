@@ -1,0 +1,122 @@
+// The engine as the program runs it, without the manual output: on a machine with no sound
+// card it falls back to its own clock, silently, and everything keeps time.
+#include <unistd.h>
+
+#include <QSignalSpy>
+#include <QTemporaryFile>
+#include <QTest>
+#include <csignal>
+#include <cstdio>
+
+#include "media/AudioEngine.h"
+#include "media/MediaControl.h"
+#include "media/SmallMidi.h"
+#include "support/ProgramDir.h"
+
+class TestHeadless : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void cleanupTestCase();
+
+  void firstOpenStartsTheOutputAndLeavesSignalsAlone();
+  void waveKeepsRealTime();
+  void tuneReachesItsEndAndStatusGoesOn();
+  void recordWithoutInputRecordsNothing();
+
+ private:
+  QTemporaryFile errors_;
+  int savedStderr_ = -1;
+};
+
+void TestHeadless::initTestCase() {
+  // Whatever the libraries write straight to the terminal lands here.
+  QVERIFY(errors_.open());
+  std::fflush(stderr);
+  savedStderr_ = dup(STDERR_FILENO);
+  dup2(errors_.handle(), STDERR_FILENO);
+}
+
+void TestHeadless::cleanupTestCase() {
+  std::fflush(stderr);
+  dup2(savedStderr_, STDERR_FILENO);
+  close(savedStderr_);
+  errors_.seek(0);
+  const QByteArray printed = errors_.readAll();
+  QVERIFY2(printed.isEmpty(), printed.constData());
+}
+
+void TestHeadless::firstOpenStartsTheOutputAndLeavesSignalsAlone() {
+  struct sigaction before{}, after{};
+  sigaction(SIGINT, nullptr, &before);
+  ProgramDir dir(ProgramDir::Seed::Empty);
+  dir.writeTone(QStringLiteral("a.WAV"), 440, 100);
+  MediaControl dev;
+  dev.setDeviceType(QStringLiteral("WaveAudio"));
+  dev.setFileName(dir.file(QStringLiteral("a.WAV")));
+  dev.setCommand(QStringLiteral("open"));
+  QVERIFY(dev.isOpen());
+  sigaction(SIGINT, nullptr, &after);
+  QVERIFY(before.sa_handler == after.sa_handler);  // Ctrl+C still reaches the program
+  QVERIFY(AudioEngine::instance().periodFrames() >= 256 && AudioEngine::instance().periodFrames() <= 512);
+  // Only the manual output hands out what it mixed.
+  QCOMPARE(AudioEngine::instance().pull(4), std::vector<float>(8, 0.0f));
+}
+
+void TestHeadless::waveKeepsRealTime() {
+  ProgramDir dir(ProgramDir::Seed::Empty);
+  dir.writeTone(QStringLiteral("a.WAV"), 440, 400);
+  MediaControl dev;
+  dev.setDeviceType(QStringLiteral("WaveAudio"));
+  dev.setFileName(dir.file(QStringLiteral("a.WAV")));
+  dev.setCommand(QStringLiteral("open"));
+  QElapsedTimer clock;
+  clock.start();
+  dev.setCommand(QStringLiteral("play"));
+  QVERIFY(dev.isPlaying());
+  QTRY_VERIFY_WITH_TIMEOUT(dev.position() > 0, 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(!dev.isPlaying(), 10000);
+  QCOMPARE(dev.position(), 400);
+  // It took real time, not as fast as the machine could go (a loose bound: never a speed test).
+  QVERIFY(clock.elapsed() >= 300);
+}
+
+void TestHeadless::tuneReachesItsEndAndStatusGoesOn() {
+  ProgramDir dir(ProgramDir::Seed::Empty);
+  dir.writeBytes(QStringLiteral("music1.mid"), smallmidi::tune(1));
+  MediaControl dev;
+  dev.setDeviceType(QStringLiteral("Sequencer"));
+  dev.setFileName(dir.file(QStringLiteral("music1.mid")));
+  dev.setCommand(QStringLiteral("open"));
+  QSignalSpy spy(&dev, &MediaControl::StatusUpdate);
+  dev.setCommand(QStringLiteral("play"));
+  dev.setUpdateInterval(100);
+  QTRY_VERIFY_WITH_TIMEOUT(dev.position() == dev.length(), 10000);
+  const int seen = int(spy.count());
+  QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= seen + 2, 10000);
+  QCOMPARE(dev.position(), 500);
+}
+
+void TestHeadless::recordWithoutInputRecordsNothing() {
+  ProgramDir dir(ProgramDir::Seed::Empty);
+  dir.writeTone(QStringLiteral("voice.wav"), 440, 300);
+  QFile f(dir.file(QStringLiteral("voice.wav")));
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  const QByteArray old = f.readAll();
+  f.close();
+  MediaControl dev;
+  dev.setDeviceType(QStringLiteral("WaveAudio"));
+  dev.setFileName(dir.file(QStringLiteral("voice.wav")));
+  for (const char* word : {"open", "prev", "record"}) dev.setCommand(QLatin1String(word));
+  QTest::qWait(300);
+  for (const char* word : {"stop", "save", "prev", "play", "prev"}) dev.setCommand(QLatin1String(word));
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  if (f.readAll() == old) {
+    QCOMPARE(dev.length(), 300);  // no input: the sound is as it was
+  } else {
+    QVERIFY(dev.length() > 0);  // this machine has a microphone after all
+  }
+}
+
+QTEST_MAIN(TestHeadless)
+#include "tst_headless.moc"
