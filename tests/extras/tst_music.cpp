@@ -31,9 +31,11 @@ class MusicTest : public QObject {
     QFETCH(QString, tune);
     Board board;
     Form1& f = board.form;
+    board.writePicture(QStringLiteral("TEDBYE.ICO"));
     f.slot(1)->setFocus();
     QTest::mouseClick(f.findChild<tk::Label*>(button), Qt::LeftButton);
     QCOMPARE(f.p1, board.dir.path() + tune);
+    QCOMPARE(f.Image1->pictureSource(), board.dir.file(QStringLiteral("TEDBYE.ICO")));
     QCOMPARE(f.slot(musicSlot)->fileName(), f.p1);
     QCOMPARE(f.slot(musicSlot)->updateInterval(), 100);
     QCOMPARE(f.Label1->text(), QStringLiteral("Music"));
@@ -43,9 +45,11 @@ class MusicTest : public QObject {
   void stopButtonWithNothingPlaying() {
     Board board;
     Form1& f = board.form;
+    board.writePicture(QStringLiteral("TEDDY.ICO"));
     f.slot(1)->setFocus();
     QTest::mouseClick(f.Stopmusic, Qt::LeftButton);
     QCOMPARE(f.Label1->text(), QStringLiteral("Stop"));
+    QCOMPARE(f.Image1->pictureSource(), board.dir.file(QStringLiteral("TEDDY.ICO")));
     QCOMPARE(QApplication::focusWidget(), f.Text1);
     QVERIFY(!f.slot(musicSlot)->isPlaying());
   }
