@@ -54,9 +54,10 @@ struct MediaControl::Impl {
   std::shared_ptr<media::TuneVoice> tune;
   int rate = 0;  // of the engine, taken at "open"
 
-  // Recording on a wave device: "record" captures from the position until "stop" (or any
-  // command that moves or plays); the sound then holds what was before the position
-  // followed by the new recording, and "save" writes it to FileName.
+  // Recording on a wave device: "record" captures from the position until "stop" ("prev",
+  // "seek", another "record" and "close" end it too; "play" waits for it to end). The sound
+  // then holds what was before the position followed by the new recording, and "save"
+  // writes it to FileName.
   std::shared_ptr<media::Recording> recording;  // while recording
   std::int64_t recordFrom = 0;
   bool recorded = false;  // the sound holds a recording that "save" may write
