@@ -1,0 +1,46 @@
+// X11: the window's _NET_WM_STATE names _NET_WM_STATE_SKIP_TASKBAR before it is mapped. Qt
+// keeps the states it finds there when it adds its own at mapping, and the window manager
+// reads them as it takes the window.
+#include "platform/TaskBar.h"
+
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+  xcb_intern_atom_reply_t* reply =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+  const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  std::free(reply);
+  return a;
+}
+
+}  // namespace
+
+void keepOffTaskBar(QWindow* window) {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !window || !window->handle()) return;
+  xcb_connection_t* c = x11->connection();
+  static const xcb_atom_t state = atom(c, "_NET_WM_STATE");
+  static const xcb_atom_t skip = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+  if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE) return;
+  const auto id = xcb_window_t(window->winId());
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, id, state, XCB_ATOM_ATOM, 0, 1024), nullptr);
+  bool present = false;
+  if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i) present |= atoms[i] == skip;
+  }
+  std::free(reply);
+  if (!present) xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &skip);
+}
+
+}  // namespace platform
