@@ -26,8 +26,8 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
 
 void keepOffTaskBar(QWindow* window) {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (!x11 || !window || !window->handle()) return;
-  xcb_connection_t* c = x11->connection();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;  // none on the offscreen platform
+  if (!c || !window || !window->handle()) return;
   static const xcb_atom_t state = atom(c, "_NET_WM_STATE");
   static const xcb_atom_t skip = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
   if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE) return;
