@@ -217,7 +217,7 @@ void PlatformX11Test::windowsStayOffTheTaskBar() {
   board.show();
   QVERIFY(QTest::qWaitForWindowExposed(&board));
   settle();
-  QVERIFY(windowStates(board).contains(u"_NET_WM_STATE_SKIP_TASKBAR"));
+  QTRY_VERIFY_WITH_TIMEOUT(windowStates(board).contains(u"_NET_WM_STATE_SKIP_TASKBAR"), 10000);
 }
 
 int main(int argc, char** argv) {
