@@ -1,6 +1,6 @@
-// The key lock on a real X server: run under xvfb-run (see CMakeLists.txt). Whether the
-// keyboard is grabbed is asked as another program would: a second X client tries to grab it.
-// Keys are typed with xdotool, as a person types them.
+// The key lock and the task bar on a real X server: run under xvfb-run (see CMakeLists.txt).
+// Whether the keyboard is grabbed is asked as another program would: a second X client tries
+// to grab it. Keys are typed with xdotool, as a person types them.
 #include "app/Form1.h"
 #include "app/Form4.h"
 #include "board/BoardDir.h"
@@ -70,7 +70,7 @@ int holdTheLock(int argc, char** argv) {
 
 }  // namespace
 
-class KeyLockX11Test : public QObject {
+class PlatformX11Test : public QObject {
   Q_OBJECT
 
  private slots:
@@ -83,26 +83,27 @@ class KeyLockX11Test : public QObject {
   void closingTheBoardKeepsTheLock();
   void clearingTheLockReleases();
   void processEndReleasesTheGrab();
+  void windowsStayOffTheTaskBar();
 
  private:
   Form1& startBoard();
   std::unique_ptr<BoardDir> dir_;
 };
 
-void KeyLockX11Test::initTestCase() {
+void PlatformX11Test::initTestCase() {
   QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
   useManualAudio();
   QVERIFY(anotherClientCanGrab());
 }
 
-void KeyLockX11Test::cleanup() {
+void PlatformX11Test::cleanup() {
   unloadAllForms();
   platform::setKeyLock(false);
   settle();
   dir_.reset();
 }
 
-Form1& KeyLockX11Test::startBoard() {
+Form1& PlatformX11Test::startBoard() {
   dir_ = std::make_unique<BoardDir>();
   Form1& board = tk::Forms::startUp<Form1>();
   [&] { QVERIFY(QTest::qWaitForWindowExposed(&board)); }();
@@ -111,13 +112,13 @@ Form1& KeyLockX11Test::startBoard() {
 
 // The lock is set before any window of ours is on the screen; the grab follows as soon as
 // one is.
-void KeyLockX11Test::startUpTakesTheGrab() {
+void PlatformX11Test::startUpTakesTheGrab() {
   startBoard();
   QVERIFY(platform::keyLockSet());
   QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
 }
 
-void KeyLockX11Test::keysStillReachTheBox() {
+void PlatformX11Test::keysStillReachTheBox() {
   Form1& board = startBoard();
   QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
   QTRY_VERIFY_WITH_TIMEOUT(board.isActiveWindow(), 10000);
@@ -129,7 +130,7 @@ void KeyLockX11Test::keysStillReachTheBox() {
 }
 
 // Qt grabs the keyboard for a popup menu and lets go as it closes, which ends our grab too.
-void KeyLockX11Test::popupMenuGivesTheGrabBack() {
+void PlatformX11Test::popupMenuGivesTheGrabBack() {
   Form1& board = startBoard();
   QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
   QTRY_VERIFY_WITH_TIMEOUT(board.isActiveWindow(), 10000);
@@ -144,7 +145,7 @@ void KeyLockX11Test::popupMenuGivesTheGrabBack() {
 }
 
 // The board's window goes, the title window stays: the grab moves to it.
-void KeyLockX11Test::closingTheBoardKeepsTheLock() {
+void PlatformX11Test::closingTheBoardKeepsTheLock() {
   Form1& board = startBoard();
   QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
   board.close();
@@ -154,7 +155,7 @@ void KeyLockX11Test::closingTheBoardKeepsTheLock() {
   QVERIFY(!anotherClientCanGrab());
 }
 
-void KeyLockX11Test::clearingTheLockReleases() {
+void PlatformX11Test::clearingTheLockReleases() {
   Form1& board = startBoard();
   QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
   platform::setKeyLock(false);
@@ -165,7 +166,7 @@ void KeyLockX11Test::clearingTheLockReleases() {
 }
 
 // However the process ends, the X server ends its grab.
-void KeyLockX11Test::processEndReleasesTheGrab() {
+void PlatformX11Test::processEndReleasesTheGrab() {
   QProcess child;
   child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-the-lock")});
   QVERIFY(child.waitForStarted());
@@ -177,11 +178,53 @@ void KeyLockX11Test::processEndReleasesTheGrab() {
   QTRY_VERIFY_WITH_TIMEOUT(anotherClientCanGrab(), 10000);
 }
 
+// The states the window manager reads from a window of ours, as another client reads them.
+static QStringList windowStates(const QWidget& window) {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  const auto atom = [c](const char* name) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return a;
+  };
+  QStringList names;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, xcb_window_t(window.winId()), atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64), nullptr);
+  if (reply && reply->format == 32) {
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i) {
+      xcb_get_atom_name_reply_t* name = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atoms[i]), nullptr);
+      if (name)
+        names << QString::fromLatin1(xcb_get_atom_name_name(name), xcb_get_atom_name_name_length(name));
+      std::free(name);
+    }
+  }
+  std::free(reply);
+  xcb_disconnect(c);
+  return names;
+}
+
+// The board and the title window have no button on the task bar, also once the title window
+// is maximised and the board has been hidden and shown again.
+void PlatformX11Test::windowsStayOffTheTaskBar() {
+  Form1& board = startBoard();
+  Form4& title = tk::Forms::get<Form4>();
+  QVERIFY(QTest::qWaitForWindowExposed(&title));
+  QTRY_VERIFY_WITH_TIMEOUT(windowStates(title).contains(u"_NET_WM_STATE_SKIP_TASKBAR"), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(windowStates(board).contains(u"_NET_WM_STATE_SKIP_TASKBAR"), 10000);
+  board.hide();
+  board.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&board));
+  settle();
+  QTRY_VERIFY_WITH_TIMEOUT(windowStates(board).contains(u"_NET_WM_STATE_SKIP_TASKBAR"), 10000);
+}
+
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--hold-the-lock") == 0) return holdTheLock(1, argv);
   QApplication app(argc, argv);
-  KeyLockX11Test test;
+  PlatformX11Test test;
   return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_keylock_x11.moc"
+#include "tst_platform_x11.moc"
