@@ -65,6 +65,7 @@ class TestForm3 : public QObject {
   void pointer();
   void frameAndTeddyPlayTheSound_data();
   void frameAndTeddyPlayTheSound();
+  void unloadClosesTheDevice();
 
  private:
   Form3& form() { return *form_; }
@@ -403,6 +404,15 @@ void TestForm3::frameAndTeddyPlayTheSound() {
   else
     QCOMPARE(peak(mix), 0.0f);
   QVERIFY(form().isVisible());
+}
+
+void TestForm3::unloadClosesTheDevice() {
+  load();
+  MediaControl* device = form().MMControl1;
+  QVERIFY(device->isOpen());
+  tk::Forms::unload<Form3>();
+  // Still there until the event loop deletes it.
+  QVERIFY(!device->isOpen());
 }
 
 QTEST_MAIN(TestForm3)

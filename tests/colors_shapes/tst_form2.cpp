@@ -102,6 +102,7 @@ class TestForm2 : public QObject {
   void unreadablePictureKeepsTheLastOne();
   void everyClickWorksWithoutAnyFile();
   void bundledPicturesAllLoad();
+  void unloadClosesBothDevices();
   void cursorMenu_data();
   void cursorMenu();
 
@@ -447,6 +448,15 @@ void TestForm2::bundledPicturesAllLoad() {
       QCOMPARE(form().Image1->size(), form().Image1->picture().deviceIndependentSize().toSize());
     }
   }
+}
+
+void TestForm2::unloadClosesBothDevices() {
+  load();
+  MediaControl* devices[] = {form().MMControl1, form().MMControl2};
+  for (MediaControl* d : devices) QVERIFY(d->isOpen());
+  tk::Forms::unload<Form2>();
+  // Still there until the event loop deletes them.
+  for (MediaControl* d : devices) QVERIFY(!d->isOpen());
 }
 
 // The menu changes the window's own pointer only; the navigation labels keep theirs.

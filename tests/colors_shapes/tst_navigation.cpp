@@ -122,6 +122,8 @@ void TestNavigation::routes() {
   QCOMPARE(board().isVisible(), after.board);
   QCOMPARE(colorsShapes().isVisible(), after.colorsShapes);
   QCOMPARE(chalkBoard().isVisible(), after.chalkBoard);
+  // Leaving the ChalkBoard hands its focus to "New" first.
+  if (route == QLatin1String("GoTo Colors and Shapes")) QCOMPARE(chalkBoard().focusWidget(), chalkBoard().Clear);
   QCOMPARE(peak(AudioEngine::instance().pull(AudioEngine::instance().sampleRate() / 2)), 0.0f);
 }
 
