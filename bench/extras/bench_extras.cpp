@@ -1,6 +1,7 @@
 // The extras along the top of the board, on the real board with the bundled files, on the
 // engine's manual output (headless):
-//   start-tune    a start button: close, open and parse the tune, play (the click's cost)
+//   start-tune    a start button with the bundled first tune: close, open and read the
+//                 tune, play (the click's cost)
 //   repeat-gap    from a tune standing at its end to its restart by the repeat check, in
 //                 the worst case: the end falls just after a check (each run reaches its end
 //                 at once after the restart). One status period (100 ms) is the goal
@@ -39,7 +40,11 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The output renders between two clicks, as it does in the program: the tune that a click
+// closes hands its synthesizer back for the next one. (The very first click of a run also
+// loads the SoundFont: first-start-tune.)
 void startTune(benchmark::State& state) {
+  AudioEngine& engine = AudioEngine::instance();
   std::vector<double> ms;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -47,6 +52,7 @@ void startTune(benchmark::State& state) {
     const double s = secondsSince(start);
     state.SetIterationTime(s);
     ms.push_back(s * 1e3);
+    engine.pull(engine.sampleRate() / 10);
   }
   report(state, ms, "ms");
 }
@@ -140,7 +146,8 @@ int main(int argc, char** argv) {
   board->show();
   board->menrecord_Click();
 
-  benchmark::RegisterBenchmark("extras/start-tune", startTune)->UseManualTime();
+  benchmark::RegisterBenchmark("extras/first-start-tune", startTune)->UseManualTime()->Iterations(1);
+  benchmark::RegisterBenchmark("extras/start-tune", startTune)->UseManualTime()->Iterations(20);
   benchmark::RegisterBenchmark("extras/repeat-gap", repeatGap)->UseManualTime()->Iterations(30);
   benchmark::RegisterBenchmark("extras/record-save", recordSave)->UseManualTime()->Iterations(10);
   benchmark::RegisterBenchmark("extras/volume-step", volumeStep)->UseManualTime()->Iterations(50);
