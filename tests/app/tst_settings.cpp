@@ -12,6 +12,7 @@
 #include "platform/Process.h"
 #include "support/Heard.h"
 #include "support/ProgramDir.h"
+#include "toolkit/Pictures.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -343,8 +344,9 @@ class TestSettings : public QObject {
   }
 
   void pointerMenu_data() {
-    QTest::addColumn<QString>("steps");  // P "Pointer", T "Teddy", G good file, B broken, M missing
-    QTest::addColumn<QString>("expect");  // "arrow", "stored" or "teddy"
+    // P "Pointer", T "Teddy"; teddy.cur: G a good one, B broken, M missing, A the bundled one
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("expect");  // "arrow", "stored", "teddy" or "bundled"
     QTest::newRow("Pointer gives the arrow") << "P" << "arrow";
     QTest::newRow("Teddy reads teddy.cur") << "GT" << "teddy";
     QTest::newRow("Teddy after Pointer") << "GPT" << "teddy";
@@ -352,6 +354,7 @@ class TestSettings : public QObject {
     QTest::newRow("broken file keeps the stored pointer") << "BPT" << "stored";
     QTest::newRow("broken file keeps the last teddy") << "GTBPT" << "teddy";
     QTest::newRow("missing file keeps the last teddy") << "GTMPT" << "teddy";
+    QTest::newRow("the bundled teddy.cur") << "APT" << "bundled";
   }
   void pointerMenu() {
     QFETCH(QString, steps);
@@ -366,6 +369,7 @@ class TestSettings : public QObject {
         case 'G': f->dir.writeBytes(file, cursorBytes(qRgb(200, 30, 30), 5, 7)); break;
         case 'B': f->dir.writeBytes(file, QByteArray("not a cursor")); break;
         case 'M': f->dir.remove(file); break;
+        case 'A': QVERIFY(QFile::copy(QStringLiteral(TIKKO_ASSETS_DIR "/teddy.cur"), f->dir.file(file))); break;
       }
     }
     const QCursor now = board.client()->cursor();
@@ -373,6 +377,12 @@ class TestSettings : public QObject {
       QCOMPARE(now.shape(), Qt::ArrowCursor);
     } else if (expect == u"stored") {
       QVERIFY(now == stored);
+    } else if (expect == u"bundled") {
+      const auto bundled = tk::readCursor(QStringLiteral(TIKKO_ASSETS_DIR "/teddy.cur"));
+      QVERIFY(bundled);
+      QCOMPARE(now.shape(), Qt::BitmapCursor);
+      QCOMPARE(now.hotSpot(), bundled->hotSpot());
+      QCOMPARE(now.pixmap().toImage(), bundled->pixmap().toImage());
     } else {
       QCOMPARE(now.shape(), Qt::BitmapCursor);
       QCOMPARE(now.hotSpot(), QPoint(5, 7));
