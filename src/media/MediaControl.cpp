@@ -101,6 +101,7 @@ void MediaControl::Impl::run(const QString& word) {
   for (const CommandWord& c : commandWords) {
     if (w.compare(QLatin1String(c.word), Qt::CaseInsensitive) == 0) {
       (this->*c.run)();
+      AudioEngine::instance().wake();
       break;
     }
   }

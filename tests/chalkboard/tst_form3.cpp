@@ -6,6 +6,7 @@
 #include "support/Heard.h"
 #include "support/PictureFiles.h"
 #include "support/ProgramDir.h"
+#include "toolkit/Pictures.h"
 
 #include <QMenuBar>
 #include <QTest>
@@ -131,6 +132,16 @@ void TestForm3::loadsABlackBoardAboveAFullWidthFrame() {
   QCOMPARE(frame.width(), board()->width());
   QCOMPARE(frame.bottom(), board()->rect().bottom());
   QVERIFY(allOf(board()->image(), black));
+  // Each control with a pointer picture shows its own, stored with the window.
+  const struct { QWidget* control; const char* pointer; } pointers[] = {
+      {form().Purple, "brush.cur"}, {form().White, "brush.cur"},    {form().Black, "brush.cur"},
+      {form().Clear, "eraser.cur"}, {form().Command1, "go.ico"},    {form().Large, "bar_thick.cur"},
+      {form().Meduim, "bar_medium.cur"}, {form().small, "bar_thin.cur"}, {board(), "chalk.cur"}};
+  for (const auto& p : pointers) {
+    const auto stored = tk::readCursor(QStringLiteral(":/stored/") + QLatin1String(p.pointer));
+    QVERIFY2(stored && sameCursor(p.control->cursor(), *stored), p.pointer);
+  }
+  QVERIFY(!form().Image1->picture().isNull());
   // Over the frame and its teddy the system arrow shows.
   QCOMPARE(form().Frame1->cursor().shape(), Qt::ArrowCursor);
   QCOMPARE(form().Image1->cursor().shape(), Qt::ArrowCursor);
