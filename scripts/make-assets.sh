@@ -25,11 +25,14 @@ if ((${#missing[@]})); then
 fi
 
 echo "pictures"
-cmake -S "$assets/src" -B "$here/build-assets" -G Ninja >/dev/null
-cmake --build "$here/build-assets" --parallel 4 >/dev/null
 runtime=$(mktemp -d /tmp/tikko-assets.XXXXXX)
 trap 'rm -rf "$runtime"' EXIT
 chmod 700 "$runtime"
+if ! { cmake -S "$assets/src" -B "$here/build-assets" -G Ninja &&
+       cmake --build "$here/build-assets" --parallel 4; } >"$runtime/build.log" 2>&1; then
+  cat "$runtime/build.log" >&2
+  exit 1
+fi
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$runtime" "$here/build-assets/tikko_drawpictures" "$assets"
 
 echo "speech and sounds"

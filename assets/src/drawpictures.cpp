@@ -217,10 +217,10 @@ QImage boardIcon() {
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   struct Tile { int x, y; QColor colour; const char* text; };
-  const Tile tiles[] = {{0, 0, QColor(0, 255, 0), "A"}, {16, 0, QColor(255, 255, 0), "B"},
-                        {0, 16, QColor(0, 255, 255), "1"}, {16, 16, QColor(255, 0, 255), "2"}};
+  const Tile tiles[] = {{0, 0, QColor(0, 255, 0), "A"}, {17, 0, QColor(255, 255, 0), "B"},
+                        {0, 17, QColor(0, 255, 255), "1"}, {17, 17, QColor(255, 0, 255), "2"}};
   for (const Tile& t : tiles) {
-    const QRectF r(t.x + 0.5, t.y + 0.5, 15, 15);
+    const QRectF r(t.x + 0.5, t.y + 0.5, 14, 14);
     p.setPen(QPen(QColor(40, 40, 40), 1));
     p.setBrush(t.colour);
     p.drawRoundedRect(r, 3, 3);

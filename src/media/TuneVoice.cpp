@@ -100,8 +100,9 @@ bool TuneVoice::mixInto(float* mix, int frames) {
       }
     }
     // A paused, silent synth costs nothing; one that still rings out is rendered.
-    if (play || (synth_ && fluid_synth_get_active_voice_count(synth_) > 0))
-      render(mix + 2 * done, chunk);
+    const bool sounding = play || (synth_ && fluid_synth_get_active_voice_count(synth_) > 0);
+    if (sounding) render(mix + 2 * done, chunk);
+    resting_ = !sounding;
     done += chunk;
   }
   frame_.store(at, std::memory_order_release);

@@ -38,6 +38,7 @@ class TuneVoice final : public Voice {
   void close() { closing_.store(true, std::memory_order_release); }
 
   bool mixInto(float* mix, int frames) override;
+  bool resting() const override { return resting_; }
 
  private:
   struct Event {
@@ -63,6 +64,7 @@ class TuneVoice final : public Voice {
   // Audio thread only.
   std::size_t next_ = 0;
   bool wasPlaying_ = false;
+  bool resting_ = false;  // paused, and the synth was silent
 };
 
 }  // namespace media

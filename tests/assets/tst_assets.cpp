@@ -16,6 +16,8 @@
 #include <sndfile.h>
 #include <vector>
 
+// The sequencer's own check of a tune file, where the media library has it; the small reader
+// below judges what it does not: format, instruments, percussion and a clean ending.
 #if __has_include("media/MidiValidator.h")
 #include "media/MidiValidator.h"
 #define TIKKO_HAVE_MIDI_VALIDATOR 1
@@ -178,6 +180,15 @@ QList<QSize> iconSizes(const QString& path) {
     sizes << reader.read().size();
   }
   return sizes;
+}
+
+// How much of the picture lets the background show through; an icon or pointer that lost
+// its transparency would stand on the window as a square block.
+double seeThrough(const QImage& image) {
+  qint64 clear = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) clear += image.pixelColor(x, y).alpha() == 0;
+  return double(clear) / (qint64(image.width()) * image.height());
 }
 
 int bitmapBits(const QByteArray& data) {
@@ -346,6 +357,7 @@ void tst_assets::pictures() {
   } else {
     // Every icon also holds the 32x32 image that a small window icon or pointer uses.
     QVERIFY2(iconSizes(path).contains(QSize(32, 32)), qPrintable(path));
+    QVERIFY(seeThrough(picture.toImage()) > 0.02);
   }
 }
 
@@ -406,6 +418,7 @@ void tst_assets::pointers() {
   QCOMPARE(cursor->pixmap().size(), QSize(32, 32));
   QCOMPARE(cursor->hotSpot(), hotSpot);
   QCOMPARE(tk::cursorHotSpot(readAll(path)).has_value(), cursorFile);
+  QVERIFY(seeThrough(cursor->pixmap().toImage()) > 0.02);
   if (cursorFile) {
     QCOMPARE(iconSizes(path), QList<QSize>{QSize(32, 32)});
     // The pixel that points is part of the picture, so the child sees where it points.
