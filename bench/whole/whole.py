@@ -268,6 +268,7 @@ def handed_time(writes, frame, period_bytes):
 class Bench(Tikko):
     def start(self):
         os.environ["QT_LOGGING_RULES"] = "tikko.media.debug=true"  # the log names the period
+        os.environ.update(self.extra_env)
         super().start()
 
 
@@ -279,6 +280,7 @@ def one_run(args, screen, full, keys_done):
     import tempfile
     workdir = tempfile.mkdtemp(prefix="tikko-bench-")
     tikko = Bench(args.tikko, args.assets, workdir)
+    tikko.extra_env = dict(kv.split("=", 1) for kv in args.env)
     open(tikko.out_path, "wb").close()
     ino = Inotify(tikko.out_path) if full else None  # SDL's "wb" truncates this same file
     screen.maps.clear()
@@ -398,6 +400,8 @@ def main():
     p.add_argument("--runs", type=int, default=5)
     p.add_argument("--keys", type=int, default=8, help="key presses per run")
     p.add_argument("--idle", type=float, default=10.0, help="seconds of each CPU window")
+    p.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
+                   help="extra environment for the program (to try a change)")
     p.add_argument("--keep", action="store_true", help="keep each run's folder")
     p.add_argument("--verbose", action="store_true", help="print each run and each thread")
     args = p.parse_args()
