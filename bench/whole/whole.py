@@ -266,10 +266,22 @@ def handed_time(writes, frame, period_bytes):
 # ---- one run ---------------------------------------------------------------------
 
 class Bench(Tikko):
+    """The e2e harness's program, with the media log on (it names the period) and any extra
+    environment given on the command line, which wins over the harness's own."""
+    extra_env = {}
+
     def start(self):
-        os.environ["QT_LOGGING_RULES"] = "tikko.media.debug=true"  # the log names the period
-        os.environ.update(self.extra_env)
-        super().start()
+        import subprocess
+        env = dict(os.environ)
+        env.update(QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self.runtime,
+                   HOME=os.path.join(self.workdir, "home"),
+                   SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.out_path,
+                   SDL_DISKAUDIOFILEIN=self.in_path, QT_LOGGING_RULES="tikko.media.debug=true")
+        env.update(self.extra_env)
+        os.makedirs(env["HOME"], exist_ok=True)
+        self.log = open(self.log_path, "w")
+        self.proc = subprocess.Popen([self.exe], cwd=self.progdir, env=env,
+                                     stdout=self.log, stderr=subprocess.STDOUT)
 
 
 def median(xs):
