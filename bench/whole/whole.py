@@ -254,10 +254,11 @@ def handed_time(writes, frame, period_bytes):
         if size > offset and size > prev:
             k = max(1, round((size - prev) / period_bytes))
             j = min(k - 1, (offset - prev) // period_bytes)
-            # The loop time: from the writes around this one.
-            near = [b[0] - a[0] for a, b in zip(writes[max(0, i - 20):i + 20], writes[max(1, i - 19):i + 21])]
-            sizes = [b[1] - a[1] for a, b in zip(writes[max(0, i - 20):i + 20], writes[max(1, i - 19):i + 21])]
-            per_period = sum(near) / max(1, sum(sizes) / period_bytes)
+            # The loop time: from the writes around this one, as a median, so that the gap of
+            # an output that rested before the press does not count as loop time.
+            pairs = zip(writes[max(0, i - 20):i + 20], writes[max(1, i - 19):i + 21])
+            loops = [(b[0] - a[0]) / max(1, round((b[1] - a[1]) / period_bytes)) for a, b in pairs if b[1] > a[1]]
+            per_period = statistics.median(loops) if loops else 0.0
             return t - (k - j) * per_period, size - prev
         prev = size
     return None, None
@@ -375,6 +376,8 @@ def one_run(args, screen, full, keys_done):
                 if t is not None:
                     sound_ms.append((t - confirmed) * 1000)
                     chunks.append(chunk)
+                    if i == 0:  # after the idle window: the output had been resting
+                        r["key_sound_rested_ms"] = sound_ms[-1]
         r["key_sound_all"], r["key_screen_all"] = sound_ms, screen_ms
         r["chunk_bytes"] = sorted(set(chunks))
         r["key_sound_ms"] = median(sound_ms)
@@ -461,6 +464,7 @@ def main():
         ("CPU, tune playing (% of a core, schedstat)", "cpu_music_pct", ""),
         ("CPU, tune playing (% of a core, utime+stime)", "cpu_music_stat_pct", ""),
         ("wake-ups/s, tune playing", "wakeups_music_s", ""),
+        ("key to sound, first press after the idle window (ms)", "key_sound_rested_ms", ""),
     ]
     for label, key, target in rows:
         m, lo, hi = summary(runs, key)

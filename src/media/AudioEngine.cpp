@@ -122,6 +122,7 @@ void AudioEngine::startRecording(const std::shared_ptr<media::Recording>& record
   c.recording = recording;
   if (impl_->kind != OutputKind::Manual) c.input = media::SdlCapture::open(impl_->rate, *recording);
   impl_->captures.push_back(std::move(c));
+  if (impl_->output) impl_->output->setBusy(true);
 }
 
 void AudioEngine::stopRecording(const media::Recording* recording) {
@@ -129,7 +130,10 @@ void AudioEngine::stopRecording(const media::Recording* recording) {
   all.erase(std::remove_if(all.begin(), all.end(),
                            [&](const Capture& c) { return c.recording.get() == recording; }),
             all.end());  // closing the input waits for its last callback
+  if (impl_->output) impl_->output->setBusy(!all.empty());
 }
+
+bool AudioEngine::outputResting() const { return impl_->output && impl_->output->parked(); }
 
 bool AudioEngine::start(std::shared_ptr<media::Voice> voice) {
   ensureOutput();

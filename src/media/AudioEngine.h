@@ -51,6 +51,9 @@ class AudioEngine {
   void startRecording(const std::shared_ptr<media::Recording>& recording);
   // Once it returns, nothing writes into `recording` any more.
   void stopRecording(const media::Recording* recording);
+  // True while the output's thread sleeps because nothing has sounded for a while (tests
+  // and diagnostics); the next start() or wake() ends it.
+  bool outputResting() const;
   // The most frames the mixer asks a voice for at once.
   int blockFrames() const;
   // The synthesizers for tunes, made at the rate of the output.

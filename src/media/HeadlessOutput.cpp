@@ -1,5 +1,7 @@
 #include "media/HeadlessOutput.h"
 
+#include <pthread.h>
+
 #include <chrono>
 
 #include "media/Mixer.h"
@@ -8,7 +10,10 @@ namespace media {
 
 HeadlessOutput::HeadlessOutput(Mixer& mixer, int rate, int periodFrames)
     : mixer_(mixer), rate_(rate), period_(periodFrames), buffer_(std::size_t(periodFrames) * 2) {
-  thread_ = std::thread([this] { run(); });
+  thread_ = std::thread([this] {
+    pthread_setname_np(pthread_self(), "tikko-clock");  // so a profile names it
+    run();
+  });
 }
 
 HeadlessOutput::~HeadlessOutput() {
@@ -38,7 +43,9 @@ void HeadlessOutput::run() {
       // While nothing would change, sleep until the UI hands over a voice or a command.
       std::unique_lock lock(mutex_);
       if (mixer_.resting() && !wakeRequested_) {
+        parked_.store(true, std::memory_order_release);
         woken_.wait(lock, [&] { return quit_.load() || wakeRequested_; });
+        parked_.store(false, std::memory_order_release);
         due = clock::now();
       }
       wakeRequested_ = false;

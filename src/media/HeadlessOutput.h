@@ -23,6 +23,7 @@ class HeadlessOutput final : public Output {
   int rate() const override { return rate_; }
   int periodFrames() const override { return period_; }
   void wake() override;
+  bool parked() const override { return parked_.load(std::memory_order_acquire); }
 
  private:
   void run();
@@ -32,6 +33,7 @@ class HeadlessOutput final : public Output {
   int period_;
   std::vector<float> buffer_;
   std::atomic<bool> quit_{false};
+  std::atomic<bool> parked_{false};
   std::mutex mutex_;  // only for the wait while the mixer rests
   bool wakeRequested_ = false;
   std::condition_variable woken_;

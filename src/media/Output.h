@@ -11,6 +11,10 @@ class Output {
   virtual int periodFrames() const = 0;
   // UI thread: something was handed to the mixer; an output resting while idle resumes.
   virtual void wake() {}
+  // UI thread: while busy (recording) the output never rests, whatever the mix.
+  virtual void setBusy(bool) {}
+  // True while the output's thread sleeps because nothing sounds.
+  virtual bool parked() const { return false; }
 };
 
 }  // namespace media

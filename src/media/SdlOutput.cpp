@@ -1,14 +1,27 @@
 #include "media/SdlOutput.h"
 
 #include <SDL.h>
+#include <pthread.h>
 
+#include <chrono>
 #include <cstring>
+#include <utility>
 
 #include "media/MediaLog.h"
 #include "media/Mixer.h"
 #include "media/SdlAudio.h"
 
 namespace media {
+namespace {
+
+// Of nothing sounding before SDL's thread is parked. Long enough that a check for silence
+// right after a sound (up to a few seconds of the card's output, as the end-to-end tests
+// take it from SDL's disk driver) still sees the card running.
+constexpr double quietSeconds = 4.0;
+// How often the keeper looks at the quiet count while sound plays; parked, it only waits.
+constexpr auto lookEvery = std::chrono::milliseconds(250);
+
+}  // namespace
 
 std::unique_ptr<SdlOutput> SdlOutput::open(int rate, int periodFrames) {
   if (!initSdlAudio()) return nullptr;
@@ -35,6 +48,14 @@ std::unique_ptr<SdlOutput> SdlOutput::open(int rate, int periodFrames) {
 }
 
 SdlOutput::~SdlOutput() {
+  if (keeper_.joinable()) {
+    {
+      const std::lock_guard lock(mutex_);
+      quit_ = true;
+    }
+    changed_.notify_all();
+    keeper_.join();  // unparks SDL's thread on its way out
+  }
   if (device_) SDL_CloseAudioDevice(device_);  // waits for the callback to return
 }
 
@@ -43,6 +64,53 @@ void SdlOutput::start(Mixer& mixer) {
   mixer_ = &mixer;
   SDL_UnlockAudioDevice(device_);
   SDL_PauseAudioDevice(device_, 0);
+  keeper_ = std::thread([this] {
+    pthread_setname_np(pthread_self(), "tikko-keeper");
+    keep();
+  });
+}
+
+void SdlOutput::wake() {
+  {
+    const std::lock_guard lock(mutex_);
+    wakeRequested_ = true;
+  }
+  changed_.notify_all();
+}
+
+void SdlOutput::setBusy(bool busy) {
+  {
+    const std::lock_guard lock(mutex_);
+    busy_ = busy;
+    wakeRequested_ = true;
+  }
+  changed_.notify_all();
+}
+
+// The keeper: looks now and then whether the mix has been quiet long enough, parks SDL's
+// thread by holding the device lock (SDL takes it around every callback), and lets go of it
+// at the next wake. The SDL lock is taken and released on this thread only.
+void SdlOutput::keep() {
+  const auto quietFrames = std::int64_t(quietSeconds * rate_);
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait_for(lock, lookEvery, [&] { return quit_; });
+    if (quit_) break;
+    const bool woken = std::exchange(wakeRequested_, false);  // the mix may be about to change
+    if (woken || busy_ || quietFrames_.load(std::memory_order_relaxed) < quietFrames || !mixer_->resting()) continue;
+
+    lock.unlock();
+    SDL_LockAudioDevice(device_);  // waits for the callback under way, if any
+    parked_.store(true, std::memory_order_release);
+    lock.lock();
+    // Something may have been handed over while the lock was being taken: then it is woken at once.
+    changed_.wait(lock, [&] { return quit_ || wakeRequested_; });
+    wakeRequested_ = false;
+    quietFrames_.store(0, std::memory_order_relaxed);  // the callback is held: no race
+    parked_.store(false, std::memory_order_release);
+    SDL_UnlockAudioDevice(device_);
+    if (quit_) break;
+  }
 }
 
 void SdlOutput::callback(void* self, std::uint8_t* stream, int bytes) {
@@ -53,6 +121,8 @@ void SdlOutput::callback(void* self, std::uint8_t* stream, int bytes) {
     return;
   }
   out->mixer_->render(reinterpret_cast<float*>(stream), frames);
+  const std::int64_t quiet = out->mixer_->resting() ? out->quietFrames_.load(std::memory_order_relaxed) + frames : 0;
+  out->quietFrames_.store(quiet, std::memory_order_relaxed);
 }
 
 }  // namespace media

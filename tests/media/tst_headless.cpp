@@ -11,6 +11,7 @@
 #include "media/AudioEngine.h"
 #include "media/MediaControl.h"
 #include "media/SmallMidi.h"
+#include "media/ThreadWatch.h"
 #include "support/ProgramDir.h"
 
 class TestHeadless : public QObject {
@@ -23,6 +24,7 @@ class TestHeadless : public QObject {
   void waveKeepsRealTime();
   void tuneReachesItsEndAndStatusGoesOn();
   void recordWithoutInputRecordsNothing();
+  void clockRestsWhileNothingSoundsAndWakesForTheNext();
 
  private:
   QTemporaryFile errors_;
@@ -115,6 +117,26 @@ void TestHeadless::recordWithoutInputRecordsNothing() {
     QCOMPARE(dev.length(), 300);  // no input: the sound is as it was
   } else {
     QVERIFY(dev.length() > 0);  // this machine has a microphone after all
+  }
+}
+
+void TestHeadless::clockRestsWhileNothingSoundsAndWakesForTheNext() {
+  ProgramDir dir(ProgramDir::Seed::Empty);
+  dir.writeTone(QStringLiteral("a.WAV"), 440, 200);
+  MediaControl dev;
+  dev.setDeviceType(QStringLiteral("WaveAudio"));
+  dev.setFileName(dir.file(QStringLiteral("a.WAV")));
+  dev.setCommand(QStringLiteral("open"));
+  AudioEngine& engine = AudioEngine::instance();
+  for (int round = 0; round < 2; ++round) {
+    dev.setCommand(QStringLiteral("play"));
+    dev.setCommand(QStringLiteral("prev"));
+    QTRY_VERIFY_WITH_TIMEOUT(!dev.isPlaying(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(engine.outputResting(), 10000);
+    const long before = threadSwitches("tikko-clock");
+    QVERIFY(before >= 0);
+    QTest::qWait(200);  // a clock that kept time would be switched dozens of times meanwhile
+    QVERIFY2(threadSwitches("tikko-clock") - before <= 1, qPrintable(QString::number(threadSwitches("tikko-clock") - before)));
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "media/AudioEngine.h"
 #include "media/MediaControl.h"
+#include "media/ThreadWatch.h"
 #include "support/Heard.h"
 #include "support/ProgramDir.h"
 
@@ -33,6 +34,7 @@ class TestSdlOutput : public QObject {
   void initTestCase();
   void playedSoundReachesTheCard();
   void recordingComesFromTheCardsInput();
+  void outputRestsWhenQuietAndTheNextSoundIsHeardFromItsStart();
 
  private:
   QTemporaryDir card_;
@@ -92,6 +94,50 @@ void TestSdlOutput::recordingComesFromTheCardsInput() {
   QVERIFY(saved.size() >= std::size_t(rate * 8 / 10));
   for (std::size_t i = 0; i < std::size_t(rate / 2); ++i) {
     if (std::fabs(saved[i] - input_[i]) > 1.0f / 16384) QFAIL(qPrintable(QStringLiteral("sample %1").arg(i)));
+  }
+}
+
+void TestSdlOutput::outputRestsWhenQuietAndTheNextSoundIsHeardFromItsStart() {
+  ProgramDir dir(ProgramDir::Seed::Empty);
+  dir.writeTone(QStringLiteral("a.WAV"), 440, 300, rate);  // at the card's rate: no resampling
+  MediaControl dev;
+  dev.setDeviceType(QStringLiteral("WaveAudio"));
+  dev.setFileName(dir.file(QStringLiteral("a.WAV")));
+  dev.setCommand(QStringLiteral("open"));
+  AudioEngine& engine = AudioEngine::instance();
+  QTRY_VERIFY_WITH_TIMEOUT(engine.outputResting(), 15000);
+  const long before = threadSwitches("SDLAudioP");
+  QVERIFY(before >= 0);
+  QTest::qWait(300);  // SDL's thread, when not parked, writes a period every few milliseconds
+  QVERIFY2(threadSwitches("SDLAudioP") - before <= 2, qPrintable(QString::number(threadSwitches("SDLAudioP") - before)));
+
+  const QString out = card_.filePath(QStringLiteral("out.raw"));
+  const qint64 from = QFile(out).size() / qint64(2 * sizeof(float));
+  dev.setCommand(QStringLiteral("play"));
+  dev.setCommand(QStringLiteral("prev"));
+  QTRY_VERIFY_WITH_TIMEOUT(!dev.isPlaying(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(QFile(out).size() / qint64(2 * sizeof(float)) > from + rate, 10000);
+  const std::vector<float> mix = readFloats(out);
+
+  SF_INFO info{};
+  SNDFILE* f = sf_open(QFile::encodeName(dir.file(QStringLiteral("a.WAV"))).constData(), SFM_READ, &info);
+  QVERIFY(f);
+  std::vector<float> tone(std::size_t(info.frames));
+  sf_readf_float(f, tone.data(), info.frames);
+  sf_close(f);
+  const auto firstSound = [](const float* x, std::size_t n, std::size_t step) {
+    std::size_t i = 0;
+    while (i < n && x[i * step] == 0.0f) ++i;
+    return i;
+  };
+  const std::size_t toneAt = firstSound(tone.data(), tone.size(), 1);
+  const std::size_t mixFrames = mix.size() / 2 - std::size_t(from);
+  const std::size_t mixAt = firstSound(mix.data() + 2 * from, mixFrames, 2);
+  QVERIFY(mixAt + tone.size() <= mixFrames);
+  // Every sample of the sound, from its first, at the mixer's level for one sound (0.8).
+  for (std::size_t i = toneAt; i < tone.size(); ++i) {
+    const float heard = mix[2 * (std::size_t(from) + mixAt + i - toneAt)];
+    if (std::fabs(heard - 0.8f * tone[i]) > 1e-5f) QFAIL(qPrintable(QStringLiteral("frame %1: %2").arg(i).arg(heard)));
   }
 }
 
