@@ -19,6 +19,10 @@ void ChalkSurface::setBackground(tk::BgrColor color) {
 }
 
 void ChalkSurface::wipe() {
+  if (!isVisible()) {  // a hidden board is made afresh when it shows: it needs no image till then
+    image_ = QImage();
+    return;
+  }
   fitImage();
   image_.fill(tk::toColor(background_));
   update();
@@ -70,6 +74,10 @@ void ChalkSurface::dot(QPoint centre) {
 void ChalkSurface::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   const QRect area = e->rect();
+  if (image_.isNull()) {
+    p.fillRect(area, tk::toColor(background_));
+    return;
+  }
   const qreal ratio = image_.devicePixelRatio();
   const QRectF source(area.left() * ratio, area.top() * ratio, area.width() * ratio,
                       area.height() * ratio);
@@ -78,7 +86,12 @@ void ChalkSurface::paintEvent(QPaintEvent* e) {
 
 void ChalkSurface::resizeEvent(QResizeEvent* e) {
   tk::ClientArea::resizeEvent(e);
-  fitImage();
+  if (!image_.isNull()) fitImage();  // a hidden board has none; it is made at the first show or dot
+}
+
+void ChalkSurface::hideEvent(QHideEvent* e) {
+  tk::ClientArea::hideEvent(e);
+  image_ = QImage();  // shown again, the board is wiped anyway
 }
 
 void ChalkSurface::showEvent(QShowEvent* e) {

@@ -3,6 +3,7 @@
 // an image of its own only so that it can paint them; whenever the board would be painted
 // afresh (shown again after being hidden, a new background colour, wiped) only the
 // background remains, as a child expects of a real chalk board after turning it over.
+// The screen-sized image exists only while the board is shown (or drawn on).
 
 #include "toolkit/Form.h"
 
@@ -28,13 +29,15 @@ class ChalkSurface : public tk::ClientArea {
   // Everything drawn is gone; the background stays.
   void wipe();
 
-  // What the board shows, one pixel per device pixel.
+  // What the board shows, one pixel per device pixel; null while the board has not been
+  // shown or drawn on since it was last hidden (it holds only its background then).
   const QImage& image() const { return image_; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
 
  private:
   void fitImage();
