@@ -47,7 +47,7 @@ QString speechFile(int index, double seconds) {
     const double envelope = std::sin(M_PI * t / seconds);
     s[i] = float(envelope * 0.4 * (std::sin(phase) + 0.5 * std::sin(3 * phase) + 0.25 * std::sin(7 * phase))) + n(noise);
   }
-  media::saveWav(path, *media::clipFromMono(std::move(s), fileRate));
+  media::saveWav(path, *media::clipFromMono(s, fileRate));
   return path;
 }
 

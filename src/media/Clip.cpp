@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 
 #include "media/Resampler.h"
 
@@ -17,6 +18,19 @@ constexpr std::int64_t maxSeconds = 15 * 60;
 bool fail(QString* error, const QString& why) {
   if (error) *error = QStringLiteral("wav: ") + why;
   return false;
+}
+
+// 16-bit samples at the scale of a 16-bit file (so such a file at the mix's rate is kept
+// exactly), or scaled down to fit when the conversion overshoots full scale.
+void store(const std::vector<float>& in, Clip& clip) {
+  float peak = 0;
+  for (float x : in) peak = std::max(peak, std::fabs(x));
+  clip.scale = std::max(peak / 32767.0f, 1.0f / 32768);
+  const float toInt = 1.0f / clip.scale;
+  clip.samples.resize(in.size());
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    clip.samples[i] = std::int16_t(std::clamp(std::lround(in[i] * toInt), -32768L, 32767L));
+  }
 }
 
 }  // namespace
@@ -74,17 +88,17 @@ std::shared_ptr<const Clip> loadClip(const QString& path, int rate, QString* err
   auto clip = std::make_shared<Clip>();
   clip->rate = rate;
   clip->channels = outChannels;
-  clip->samples = resample(raw.data(), frames, outChannels, info.samplerate, rate);
+  store(resample(raw.data(), frames, outChannels, info.samplerate, rate), *clip);
   clip->frames = std::int64_t(clip->samples.size()) / outChannels;
   return clip;
 }
 
-std::shared_ptr<const Clip> clipFromMono(std::vector<float> mono, int rate) {
+std::shared_ptr<const Clip> clipFromMono(const std::vector<float>& mono, int rate) {
   auto clip = std::make_shared<Clip>();
   clip->rate = rate;
   clip->channels = 1;
   clip->frames = std::int64_t(mono.size());
-  clip->samples = std::move(mono);
+  store(mono, *clip);
   return clip;
 }
 

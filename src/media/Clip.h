@@ -1,6 +1,8 @@
 #pragma once
-// A wave file decoded into memory at the engine's rate, ready to mix: mono or stereo float.
-// Immutable once made, so voices on the audio thread can read it while the UI thread holds it.
+// A wave file decoded into memory at the engine's rate, ready to mix: mono or stereo, kept
+// as 16-bit samples (half the memory of float; the files are 16-bit themselves) that the
+// mixer scales as it reads them. Immutable once made, so voices on the audio thread can
+// read it while the UI thread holds it.
 
 #include <QString>
 #include <cstdint>
@@ -13,7 +15,9 @@ struct Clip {
   int rate = 0;
   int channels = 0;  // 1 or 2
   std::int64_t frames = 0;
-  std::vector<float> samples;  // interleaved
+  std::vector<std::int16_t> samples;  // interleaved
+  float scale = 1.0f / 32768;          // a sample's value is samples[i] * scale
+  float at(std::size_t i) const { return float(samples[i]) * scale; }
 };
 
 // Decodes any file libsndfile reads and converts it to `rate`. Fails (nullptr, "wav: ..."
@@ -22,6 +26,6 @@ struct Clip {
 std::shared_ptr<const Clip> loadClip(const QString& path, int rate, QString* error = nullptr);
 
 // A clip made from mono samples already at `rate` (the recording).
-std::shared_ptr<const Clip> clipFromMono(std::vector<float> mono, int rate);
+std::shared_ptr<const Clip> clipFromMono(const std::vector<float>& mono, int rate);
 
 }  // namespace media

@@ -206,12 +206,12 @@ void MediaControl::Impl::finishRecording() {
   // Keep what was before the position, as mono, and put the recording after it.
   std::vector<float> mono(static_cast<std::size_t>(recordFrom));
   for (std::int64_t i = 0; i < recordFrom; ++i) {
-    mono[std::size_t(i)] = clip->channels == 1 ? clip->samples[std::size_t(i)]
-                                               : 0.5f * (clip->samples[std::size_t(2 * i)] + clip->samples[std::size_t(2 * i + 1)]);
+    mono[std::size_t(i)] = clip->channels == 1 ? clip->at(std::size_t(i))
+                                               : 0.5f * (clip->at(std::size_t(2 * i)) + clip->at(std::size_t(2 * i + 1)));
   }
   mono.insert(mono.end(), fresh.begin(), fresh.end());
   position = std::int64_t(mono.size());
-  clip = media::clipFromMono(std::move(mono), rate);
+  clip = media::clipFromMono(mono, rate);
   recorded = true;
 }
 

@@ -46,8 +46,8 @@ bool saveWav(const QString& path, const Clip& clip, QString* error) {
   put16(bytes, 16);
   bytes.append("data");
   put32(bytes, quint32(dataBytes));
-  for (float s : clip.samples) {
-    const auto v = qint16(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+  for (std::size_t i = 0; i < clip.samples.size(); ++i) {
+    const auto v = qint16(std::clamp(std::lround(clip.at(i) * 32768.0f), -32768L, 32767L));
     put16(bytes, quint16(v));
   }
 

@@ -17,14 +17,15 @@ bool WaveVoice::mixInto(float* mix, int frames) {
   const std::int64_t left = clip_->frames - at;
   int n = int(std::min<std::int64_t>(frames, std::max<std::int64_t>(left, 0)));
   if (fadeOut_ >= 0) n = std::min(n, fadeOut_);
-  const float* src = clip_->samples.data() + at * clip_->channels;
+  const std::int16_t* src = clip_->samples.data() + at * clip_->channels;
   const bool mono = clip_->channels == 1;
+  const float scale = clip_->scale;
   for (int i = 0; i < n; ++i) {
-    float gain = 1;
+    float gain = scale;
     if (fadeIn_ > 0) gain = 1 - float(fadeIn_--) / float(fadeLength_);
     if (fadeOut_ >= 0) gain *= float(fadeOut_--) / float(fadeLength_);
-    const float l = mono ? src[i] : src[2 * i];
-    const float r = mono ? src[i] : src[2 * i + 1];
+    const float l = float(mono ? src[i] : src[2 * i]);
+    const float r = float(mono ? src[i] : src[2 * i + 1]);
     mix[2 * i] += l * gain;
     mix[2 * i + 1] += r * gain;
   }

@@ -169,6 +169,8 @@ class TestMediaControl : public QObject {
   void cleanup() { pullMs(200); }  // let whatever still plays finish
 
   void waveIsHeardInTheMix();
+  void soundAtAnotherRateIsConvertedCleanly_data();
+  void soundAtAnotherRateIsConvertedCleanly();
   void playPrevPlayIsHeardTwiceFromTheStart();
   void soundsPlayTogetherBelowFullScale();
   void stopKeepsThePositionAndPlayGoesOn();
@@ -209,6 +211,42 @@ void TestMediaControl::waveIsHeardInTheMix() {
   QVERIFY(!findSound(mix, rate, dir.file(QStringLiteral("b.WAV"))).found);
   QVERIFY(!findSound(pullMs(300), rate, dir.file(QStringLiteral("a.WAV"))).found);
   QCOMPARE(dev->position(), 0);
+}
+
+void TestMediaControl::soundAtAnotherRateIsConvertedCleanly_data() {
+  QTest::addColumn<int>("fileRate");
+  QTest::newRow("22050 Hz, as espeak-ng writes") << 22050;
+  QTest::newRow("44100 Hz") << 44100;
+  QTest::newRow("48000 Hz, the mix's own") << 48000;
+}
+
+// What is mixed is the file's tone at the mix's rate, within the 16-bit file's own noise:
+// the conversion and the way decoded sounds are kept add nothing audible (a 16-bit file at
+// the mix's rate comes out at -93 dB, at 22050 Hz the conversion reaches -77 dB).
+void TestMediaControl::soundAtAnotherRateIsConvertedCleanly() {
+  QFETCH(int, fileRate);
+  constexpr double hz = 1000;
+  constexpr int ms = 300;
+  ProgramDir dir(ProgramDir::Seed::Empty);
+  dir.writeTone(QStringLiteral("a.WAV"), hz, ms, fileRate);
+  auto dev = waveDevice(dir, QStringLiteral("a.WAV"));
+  dev->setCommand(QStringLiteral("play"));
+  const std::vector<float> mix = pullMs(ms + 20);
+  // The tone as written (20000 of 32768, faded in and out over 200 of the file's samples),
+  // at the mixer's level for one sound, away from the fades.
+  const int fileFrames = fileRate * ms / 1000;
+  double error = 0, signal = 0;
+  for (int i = rate * 20 / 1000; i < rate * (ms - 20) / 1000; ++i) {
+    const double t = double(i) / rate;
+    const double at = t * fileRate;
+    const double fade = std::min({1.0, at / 200.0, (fileFrames - 1 - at) / 200.0});
+    const double want = 0.8 * 20000.0 / 32768.0 * fade * std::sin(2 * M_PI * hz * t);
+    const double heard = mix[std::size_t(2 * i)];
+    error += (heard - want) * (heard - want);
+    signal += want * want;
+  }
+  const double db = 10 * std::log10(error / signal);
+  QVERIFY2(db < -75, qPrintable(QStringLiteral("error %1 dB").arg(db)));
 }
 
 void TestMediaControl::playPrevPlayIsHeardTwiceFromTheStart() {
