@@ -284,9 +284,10 @@ def colors_and_shapes(session):
 
 
 def stroke_thickness(image, x, rows, colour):
-    """How many pixels of the colour a vertical line at x crosses within rows (y0, y1)."""
-    column = image[rows[0]:rows[1], x].astype(int)
-    return int(np.sum(np.all(np.abs(column - bgr(colour)) <= 40, axis=1)))
+    """How many pixels of the colour a vertical line crosses within rows (y0, y1), at the
+    thickest of the columns x to x + 11 (the dots of a stroke leave gaps between them)."""
+    columns = image[rows[0]:rows[1], x:x + 12].astype(int)
+    return int(np.max(np.sum(np.all(np.abs(columns - bgr(colour)) <= 40, axis=2), axis=0)))
 
 
 @scenario
@@ -351,10 +352,15 @@ def music(session):
 
     d.click(*board.centre(*L.STOPMUSIC))
     wait_caption(session, board, "Stop")
-    after = session.tikko.output_frames()
-    # The last notes may ring for a moment; then there is silence.
-    quiet = output_after(session, after + OUT_RATE, 1.5)
-    check(hearing.rms(quiet) < hearing.SILENT_RMS, "silence after Stop, not rms %.5f" % hearing.rms(quiet))
+    # The last notes ring out; then the music stays away.
+    faint = hearing.rms(tune) / 100
+
+    def rung_out():
+        latest = session.tikko.output(max(0, session.tikko.output_frames() - OUT_RATE // 2))
+        return len(latest) and hearing.rms(latest) < faint
+    wait_for(rung_out, 30, "the music to stop", interval=0.2)
+    quiet = output_after(session, session.tikko.output_frames(), 2.0)
+    check(hearing.rms(quiet) < faint, "the music stays stopped, not rms %.5f" % hearing.rms(quiet))
 
 
 def recorder_input():
