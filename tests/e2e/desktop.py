@@ -198,8 +198,15 @@ class Desktop:
 
     # ---- mouse and keyboard -------------------------------------------------
 
+    def pointer(self):
+        out = run("xdotool", "getmouselocation", "--shell")
+        return (int(re.search(r"X=(-?\d+)", out).group(1)), int(re.search(r"Y=(-?\d+)", out).group(1)))
+
     def move(self, x, y):
-        run("xdotool", "mousemove", "--sync", str(x), str(y))
+        # Not "mousemove --sync": it waits for a motion that never comes when the pointer is
+        # already there.
+        run("xdotool", "mousemove", str(x), str(y))
+        wait_for(lambda: self.pointer() == (x, y), 10, "the pointer at %d,%d" % (x, y), 0.02)
 
     def click(self, x, y, button=1):
         self.move(x, y)
@@ -216,7 +223,7 @@ class Desktop:
             run("xdotool", "keydown", modifier)
         run("xdotool", "mousedown", str(button))
         for x, y in points[1:]:
-            run("xdotool", "mousemove", "--sync", str(x), str(y))
+            self.move(x, y)
         run("xdotool", "mouseup", str(button))
         if modifier:
             run("xdotool", "keyup", modifier)
