@@ -21,6 +21,10 @@ class Failure(AssertionError):
     pass
 
 
+class DisplayUnavailable(Exception):
+    """The X server on DISPLAY is not the one started for us."""
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -113,7 +117,9 @@ class Desktop:
         self.wm = subprocess.Popen(args, env=env, stdout=self.wm_log, stderr=subprocess.STDOUT)
 
         def running():
-            check(self.wm.poll() is None, "openbox ended at start: see openbox.log")
+            if self.wm.poll() is not None:
+                raise DisplayUnavailable("openbox could not start on %s: %s" % (
+                    os.environ.get("DISPLAY"), open(self.wm_log.name).read().strip()))
             out = run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check_rc=False)
             return "window id" in out
         wait_for(running, 30, "openbox to manage the screen")
