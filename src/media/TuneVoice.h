@@ -47,6 +47,7 @@ class TuneVoice final : public Voice {
   };
   void send(const MidiEvent& e);
   void render(float* mix, int frames);
+  void renderFadeOut(float* mix, int frames);
 
   std::vector<Event> events_;
   QByteArray sysex_;
