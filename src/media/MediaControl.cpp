@@ -78,7 +78,9 @@ struct MediaControl::Impl {
     return tune ? tune->lengthFrames() : clip ? clip->frames : 0;
   }
   void endVoice();
+  // The status timer runs while the device is open, has an interval and has a receiver.
   void updateTimer();
+  void startTimer();  // the same, when a receiver is known to be there
 };
 
 void MediaControl::Impl::run(const QString& word) {
@@ -230,9 +232,15 @@ void MediaControl::Impl::endVoice() {
 
 void MediaControl::Impl::updateTimer() {
   static const QMetaMethod statusUpdate = QMetaMethod::fromSignal(&MediaControl::StatusUpdate);
-  const bool wanted = kind != Kind::Closed && self->updateInterval_ > 0 &&
-                      self->isSignalConnected(statusUpdate);
-  if (!wanted) {
+  if (!self->isSignalConnected(statusUpdate)) {
+    status->stop();
+    return;
+  }
+  startTimer();
+}
+
+void MediaControl::Impl::startTimer() {
+  if (kind == Kind::Closed || self->updateInterval_ <= 0) {
     status->stop();
     return;
   }
@@ -289,8 +297,16 @@ void MediaControl::setUpdateInterval(int ms) {
   impl_->updateTimer();
 }
 
-void MediaControl::connectNotify(const QMetaMethod&) { impl_->updateTimer(); }
-void MediaControl::disconnectNotify(const QMetaMethod&) { impl_->updateTimer(); }
+// Qt may call these two with its connection lock held (a receiver being destroyed, say), so
+// they must not ask Qt about connections: isSignalConnected() would wait for that lock for
+// ever. A new receiver starts the timer at once; whether the last one has gone is checked
+// once the disconnection is over.
+void MediaControl::connectNotify(const QMetaMethod& signal) {
+  if (signal == QMetaMethod::fromSignal(&MediaControl::StatusUpdate)) impl_->startTimer();
+}
+void MediaControl::disconnectNotify(const QMetaMethod&) {
+  QMetaObject::invokeMethod(this, [this] { impl_->updateTimer(); }, Qt::QueuedConnection);
+}
 
 QAbstractButton* MediaControl::playButton() const { return impl_->play; }
 QAbstractButton* MediaControl::recordButton() const { return impl_->record; }
