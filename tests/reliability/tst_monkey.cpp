@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMap>
 #include <QMenuBar>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -25,11 +26,7 @@
 namespace {
 
 // The texts the program may show: its two messages and the About box.
-const QStringList allowedMessages{
-    QStringLiteral("The file  'inst.hin'  could not be found"),
-    platform::volumeProgramMissingMessage(),
-    QStringLiteral("Tikko  by the Tikko team"),
-};
+QStringList allowedMessages;
 
 QStringList& problems() {
   static QStringList all;
@@ -40,6 +37,8 @@ QStringList& problems() {
 QtMessageHandler previousHandler = nullptr;
 void watchMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type == QtCriticalMsg || type == QtFatalMsg) problems() << QStringLiteral("Qt: ") + text;
+  // The offscreen platform says so at every raise and keyboard grab: not worth the output.
+  if (type == QtWarningMsg && text.startsWith(QLatin1String("This plugin does not support"))) return;
   previousHandler(type, context, text);
 }
 
@@ -75,6 +74,7 @@ class MonkeyTest : public QObject {
   bool goodbyeChosen_ = false;
   int endings_ = 0;
   int menuChoices_ = 0;
+  QMap<QString, int> visits_;  // steps taken on each window
 };
 
 void MonkeyTest::initTestCase() {
@@ -82,6 +82,8 @@ void MonkeyTest::initTestCase() {
   previousHandler = qInstallMessageHandler(watchMessages);
   // No volume program here: pressing the button shows its message, which is allowed.
   platform::setVolumeProgramForTests(QStringLiteral("/nonexistent/volume-program"));
+  allowedMessages = {QStringLiteral("The file  'inst.hin'  could not be found"),
+                     platform::volumeProgramMissingMessage(), QStringLiteral("Tikko  by the Tikko team")};
   platform::setMessageHook([](const QString& text) {
     if (!allowedMessages.contains(text)) problems() << QStringLiteral("message box: ") + text;
   });
@@ -188,6 +190,7 @@ void MonkeyTest::chooseFromMenu() {
 void MonkeyTest::step() {
   QWidget* window = frontWindow();
   if (!window) return;
+  ++visits_[window->objectName()];
   const int kind = random_.bounded(100);
   if (kind < 40) click(someTarget(window), false);
   else if (kind < 48) click(someTarget(window), true);
@@ -227,7 +230,10 @@ void MonkeyTest::randomUse() {
       startProgram();
     }
   }
-  qInfo("seed %u: %d steps, %d menu choices, %d Goodbye exits", seed_, steps, menuChoices_, endings_);
+  QStringList visited;
+  for (auto it = visits_.cbegin(); it != visits_.cend(); ++it) visited << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+  qInfo("seed %u: %d steps (%s), %d menu choices, %d Goodbye exits", seed_, steps, qPrintable(visited.join(u", ")),
+        menuChoices_, endings_);
   unloadAllForms();
   tk::Forms::unload<ReadMe>();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
