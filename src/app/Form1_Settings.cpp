@@ -13,6 +13,7 @@
 #include "toolkit/Pictures.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -81,16 +82,17 @@ void Form1::Goodbye_Click() {}
 // click during the wait runs all of this again, nested; the windows already unloaded are
 // then skipped, and whichever exit reaches its end first ends the program.
 void Form1::Goodbye_DblClick() {
+  // Closing the volume program and the wait both handle events: the board can be closed, and
+  // deleted, meanwhile. Its own steps are then skipped, and the program still ends.
+  QPointer<Form1> board(this);
   Label1->setCaption(QStringLiteral("Good Bye"));
   if (MyAppid != 0) CloseVolumeProgram();
   tk::Forms::unload<Form2>();
   tk::Forms::unload<Form3>();
   tk::Forms::unload<Form4>();
-  tk::loadPicture(Image1, nowDir + QStringLiteral("/TEDBYE.ICO"));
-  slot(goodbyeSlot)->setCommand(QStringLiteral("play"));
-  slot(goodbyeSlot)->setCommand(QStringLiteral("prev"));
-  // The board can be closed, and deleted, while the wait handles events: from here on
-  // nothing touches it.
+  if (board) tk::loadPicture(Image1, nowDir + QStringLiteral("/TEDBYE.ICO"));
+  if (board) slot(goodbyeSlot)->setCommand(QStringLiteral("play"));
+  if (board) slot(goodbyeSlot)->setCommand(QStringLiteral("prev"));
   waitHandlingEvents(goodbyeWaitMs);
   platform::setKeyLock(false);
   platform::endProcessNow();

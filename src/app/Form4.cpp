@@ -22,6 +22,7 @@ Form4::Form4() {
   setObjectName(QStringLiteral("Form4"));
   setCaption(QStringLiteral("Tikko  by the Tikko team"));
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  setNoTaskBarButton();
   setGeometry(tk::twipsRect(1920, 1170, 8445, 6195));
   client()->setMouseTracking(true);
 

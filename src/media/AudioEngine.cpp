@@ -143,6 +143,10 @@ bool AudioEngine::start(std::shared_ptr<media::Voice> voice) {
   return true;
 }
 
+void AudioEngine::wake() {
+  if (impl_->output) impl_->output->wake();
+}
+
 void AudioEngine::collect() {
   if (!impl_->mixer) return;
   auto& playing = impl_->playing;

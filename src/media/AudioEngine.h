@@ -48,6 +48,8 @@ class AudioEngine {
   // Hands a voice to the mixer, which plays it until it finishes; false (nothing happens)
   // when the mixer cannot take more. The engine keeps the voice alive while it plays.
   bool start(std::shared_ptr<media::Voice> voice);
+  // A command changed a voice: an output resting while nothing changed takes up its clock.
+  void wake();
   // Releases the voices that have finished playing. Cheap; called by the devices often.
   void collect();
   // From now until stopRecording(), the default input (with the manual output: the test

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "media/Resampler.h"
 
@@ -46,19 +47,21 @@ std::shared_ptr<const Clip> loadClip(const QString& path, int rate, QString* err
   // Read what is really there: a truncated file holds fewer frames than its header says.
   const int channels = info.channels;
   const std::int64_t limit = maxSeconds * info.samplerate;
-  std::vector<float> raw;
-  std::vector<float> block(std::size_t(4096) * channels);
+  // Read straight into the buffer, sized by the header and grown if the file holds more.
+  std::vector<float> raw(std::size_t(std::clamp<sf_count_t>(info.frames, 4096, limit)) * std::size_t(channels));
   std::int64_t frames = 0;
   for (;;) {
-    const sf_count_t got = sf_readf_float(file, block.data(), 4096);
+    if (std::size_t((frames + 4096) * channels) > raw.size()) raw.resize(raw.size() * 2);
+    const std::int64_t room = std::int64_t(raw.size()) / channels - frames;
+    const sf_count_t got = sf_readf_float(file, raw.data() + frames * channels, room);
     if (got <= 0) break;
-    raw.insert(raw.end(), block.begin(), block.begin() + got * channels);
     frames += got;
     if (frames > limit) {
       fail(error, QStringLiteral("too long: ") + path);
       return nullptr;
     }
   }
+  raw.resize(std::size_t(frames * channels));
   if (frames == 0) {
     fail(error, QStringLiteral("no sound in ") + path);
     return nullptr;

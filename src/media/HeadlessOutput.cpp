@@ -21,7 +21,10 @@ HeadlessOutput::~HeadlessOutput() {
 }
 
 void HeadlessOutput::wake() {
-  { const std::lock_guard lock(mutex_); }
+  {
+    const std::lock_guard lock(mutex_);
+    wakeRequested_ = true;
+  }
   woken_.notify_all();
 }
 
@@ -30,12 +33,16 @@ void HeadlessOutput::run() {
   const auto period = std::chrono::duration_cast<clock::duration>(
       std::chrono::duration<double>(double(period_) / rate_));
   auto due = clock::now();
-  while (!quit_.load()) {
-    if (!mixer_.busy()) {
+  for (;;) {
+    {
+      // While nothing would change, sleep until the UI hands over a voice or a command.
       std::unique_lock lock(mutex_);
-      woken_.wait(lock, [&] { return quit_.load() || mixer_.busy(); });
-      due = clock::now();
-      continue;
+      if (mixer_.resting() && !wakeRequested_) {
+        woken_.wait(lock, [&] { return quit_.load() || wakeRequested_; });
+        due = clock::now();
+      }
+      wakeRequested_ = false;
+      if (quit_.load()) break;
     }
     mixer_.render(buffer_.data(), period_);
     due += period;

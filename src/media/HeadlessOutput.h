@@ -32,7 +32,8 @@ class HeadlessOutput final : public Output {
   int period_;
   std::vector<float> buffer_;
   std::atomic<bool> quit_{false};
-  std::mutex mutex_;  // only for the idle wait
+  std::mutex mutex_;  // only for the wait while the mixer rests
+  bool wakeRequested_ = false;
   std::condition_variable woken_;
   std::thread thread_;
 };

@@ -48,15 +48,19 @@ struct MediaControl::Impl {
   std::int64_t position = 0;                // frames, while no voice owns it
   std::shared_ptr<media::WaveVoice> voice;  // the latest playback; the engine shares it
   bool voiceOwnsPosition = false;
+  // Someone listens to StatusUpdate. Set when a receiver connects; read back from Qt at
+  // each tick, never inside connectNotify/disconnectNotify, where Qt may hold its lock.
+  bool listened = false;
 
   // A sequencer device: the tune, in the mixer from "open" to "close"; none when opened
   // without a file.
   std::shared_ptr<media::TuneVoice> tune;
   int rate = 0;  // of the engine, taken at "open"
 
-  // Recording on a wave device: "record" captures from the position until "stop" (or any
-  // command that moves or plays); the sound then holds what was before the position
-  // followed by the new recording, and "save" writes it to FileName.
+  // Recording on a wave device: "record" captures from the position until "stop" ("prev",
+  // "seek", another "record" and "close" end it too; "play" waits for it to end). The sound
+  // then holds what was before the position followed by the new recording, and "save"
+  // writes it to FileName.
   std::shared_ptr<media::Recording> recording;  // while recording
   std::int64_t recordFrom = 0;
   bool recorded = false;  // the sound holds a recording that "save" may write
@@ -78,9 +82,7 @@ struct MediaControl::Impl {
     return tune ? tune->lengthFrames() : clip ? clip->frames : 0;
   }
   void endVoice();
-  // The status timer runs while the device is open, has an interval and has a receiver.
   void updateTimer();
-  void startTimer();  // the same, when a receiver is known to be there
 };
 
 void MediaControl::Impl::run(const QString& word) {
@@ -103,6 +105,7 @@ void MediaControl::Impl::run(const QString& word) {
   for (const CommandWord& c : commandWords) {
     if (w.compare(QLatin1String(c.word), Qt::CaseInsensitive) == 0) {
       (this->*c.run)();
+      AudioEngine::instance().wake();
       break;
     }
   }
@@ -231,16 +234,8 @@ void MediaControl::Impl::endVoice() {
 }
 
 void MediaControl::Impl::updateTimer() {
-  static const QMetaMethod statusUpdate = QMetaMethod::fromSignal(&MediaControl::StatusUpdate);
-  if (!self->isSignalConnected(statusUpdate)) {
-    status->stop();
-    return;
-  }
-  startTimer();
-}
-
-void MediaControl::Impl::startTimer() {
-  if (kind == Kind::Closed || self->updateInterval_ <= 0) {
+  const bool wanted = kind != Kind::Closed && self->updateInterval_ > 0 && listened;
+  if (!wanted) {
     status->stop();
     return;
   }
@@ -262,7 +257,8 @@ MediaControl::MediaControl(QWidget* parent) : QWidget(parent), impl_(std::make_u
   connect(impl_->record, &QPushButton::clicked, this, &MediaControl::RecordClick);
   connect(impl_->status, &QTimer::timeout, this, [this] {
     AudioEngine::instance().collect();
-    // Qt does not tell a sender when a receiver object is destroyed: check here too.
+    // Qt does not tell a sender when a receiver object is destroyed: check at each tick.
+    impl_->listened = isSignalConnected(QMetaMethod::fromSignal(&MediaControl::StatusUpdate));
     impl_->updateTimer();
     if (impl_->status->isActive()) emit StatusUpdate();
   });
@@ -297,16 +293,14 @@ void MediaControl::setUpdateInterval(int ms) {
   impl_->updateTimer();
 }
 
-// Qt may call these two with its connection lock held (a receiver being destroyed, say), so
-// they must not ask Qt about connections: isSignalConnected() would wait for that lock for
-// ever. A new receiver starts the timer at once; whether the last one has gone is checked
-// once the disconnection is over.
+// Both may run with Qt's connection lock held: they must not ask Qt about connections.
 void MediaControl::connectNotify(const QMetaMethod& signal) {
-  if (signal == QMetaMethod::fromSignal(&MediaControl::StatusUpdate)) impl_->startTimer();
+  if (signal != QMetaMethod::fromSignal(&MediaControl::StatusUpdate)) return;
+  impl_->listened = true;
+  impl_->updateTimer();
 }
-void MediaControl::disconnectNotify(const QMetaMethod&) {
-  QMetaObject::invokeMethod(this, [this] { impl_->updateTimer(); }, Qt::QueuedConnection);
-}
+// A receiver that goes away is noticed at the next tick.
+void MediaControl::disconnectNotify(const QMetaMethod&) {}
 
 QAbstractButton* MediaControl::playButton() const { return impl_->play; }
 QAbstractButton* MediaControl::recordButton() const { return impl_->record; }

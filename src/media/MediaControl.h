@@ -11,13 +11,19 @@
 //   "close"  releases the device; closing a closed device does nothing.
 //   "play"   plays from the position and returns at once. "play" followed at once by
 //            "prev" lets the whole sound be heard and leaves the device at its start, so the
-//            next "play" starts from the beginning.
+//            next "play" starts from the beginning. A device plays one sound at a time: a
+//            "play" while its sound still plays after "prev" cuts it (with a short fade) and
+//            starts again from the start; "play" while playing on from the position, or at
+//            the end of the sound, does nothing.
 //   "prev"   goes to the start (see "play").
 //   "stop"   stops playing or recording; the position stays.
 //   "seek"   goes to the start, like "prev".
-//   "record" records from the default input, from the position, until "stop".
+//   "record" records from the default input, from the position, until "stop" (a wave
+//            device only; without an input nothing is recorded). The sound then is what
+//            was before the position followed by the recording.
 //   "save"   writes the recording to FileName (16-bit PCM WAV, atomically: a failed save
-//            leaves the old file as it was).
+//            leaves the old file as it was). Without a recording it does nothing.
+// A tune does not repeat by itself: at its end it stands at Position = Length.
 // Length and Position are in milliseconds. StatusUpdate is raised on the UI thread every
 // UpdateInterval milliseconds while the device is open (also after a tune has ended, with
 // Position = Length).

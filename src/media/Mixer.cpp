@@ -23,18 +23,15 @@ Mixer::Mixer(int rate, int maxFrames)
       release_(float(1 - std::exp(-1.0 / (releaseSeconds * rate)))) {}
 
 bool Mixer::add(Voice* voice) {
-  busyCount_.fetch_add(1, std::memory_order_acq_rel);
-  if (incoming_.push(voice)) return true;
-  busyCount_.fetch_sub(1, std::memory_order_acq_rel);
-  return false;
+  if (!incoming_.push(voice)) return false;
+  resting_.store(false, std::memory_order_release);
+  return true;
 }
 
 Voice* Mixer::takeFinished() {
   Voice* voice = nullptr;
   return finished_.pop(voice) ? voice : nullptr;
 }
-
-bool Mixer::busy() const { return busyCount_.load(std::memory_order_acquire) > 0; }
 
 void Mixer::render(float* out, int frames) {
   while (frames > 0) {
@@ -50,6 +47,7 @@ void Mixer::renderBlock(float* out, int frames) {
   while (activeCount_ < maxVoices && incoming_.pop(voice)) active_[std::size_t(activeCount_++)] = voice;
   if (activeCount_ == 0 && limiterGain_ == 1.0f) {  // nothing plays: silence, at no cost
     std::memset(out, 0, sizeof(float) * std::size_t(2 * frames));
+    resting_.store(incoming_.empty(), std::memory_order_release);
     return;
   }
 
@@ -62,8 +60,10 @@ void Mixer::renderBlock(float* out, int frames) {
       continue;
     }
     active_[std::size_t(i)] = active_[std::size_t(--activeCount_)];
-    busyCount_.fetch_sub(1, std::memory_order_acq_rel);
   }
+  bool resting = limiterGain_ == 1.0f && incoming_.empty();
+  for (int i = 0; resting && i < activeCount_; ++i) resting = active_[std::size_t(i)]->resting();
+  resting_.store(resting, std::memory_order_release);
 
   float g = limiterGain_;
   for (int i = 0; i < frames; ++i) {

@@ -20,8 +20,9 @@ class Mixer {
   bool add(Voice* voice);
   // UI thread: a voice the audio thread has finished with, or nullptr.
   Voice* takeFinished();
-  // Any thread: true while some voice is playing or waiting to start.
-  bool busy() const;
+  // Any thread: true when the last block changed nothing and the next would not either
+  // (no voice, or only resting ones), until something new is handed over.
+  bool resting() const { return resting_.load(std::memory_order_acquire); }
 
   // Output thread: the next `frames` frames of the mix, interleaved stereo.
   void render(float* out, int frames);
@@ -34,7 +35,7 @@ class Mixer {
   SpscQueue<Voice*, 1024> finished_;
   std::array<Voice*, maxVoices> active_{};
   int activeCount_ = 0;
-  std::atomic<int> busyCount_{0};  // active voices plus those in the incoming queue
+  std::atomic<bool> resting_{true};
   std::vector<float> sum_;         // one block, allocated here, never on the audio thread
   int maxFrames_;
   float limiterGain_ = 1;

@@ -38,7 +38,8 @@ std::shared_ptr<const Filter> makeFilter(int inRate, int outRate, int phases) {
   // filter widens in input samples so that its quality stays the same.
   const double cutoff = 0.92 * std::min(1.0, double(outRate) / inRate);
   f->phases = phases;
-  f->half = std::min(64, int(std::ceil(8 / std::min(1.0, double(outRate) / inRate))));
+  // A multiple of four, so the width is a multiple of eight for the vector loop.
+  f->half = std::min(64, (int(std::ceil(8 / std::min(1.0, double(outRate) / inRate))) + 3) / 4 * 4);
   f->width = 2 * f->half;
   f->taps.resize(std::size_t(phases) * f->width);
   const double norm = besselI0(kaiserBeta);
@@ -70,6 +71,22 @@ std::shared_ptr<const Filter> filterFor(int inRate, int outRate, int phases) {
   return slot;
 }
 
+// Eight independent sums, so that the compiler keeps them in vector registers.
+template <int width>
+inline float dot(const float* taps, const float* src) {
+  float acc[8] = {};
+  for (int j = 0; j < width; j += 8)
+    for (int k = 0; k < 8; ++k) acc[k] += taps[j + k] * src[j + k];
+  return ((acc[0] + acc[4]) + (acc[1] + acc[5])) + ((acc[2] + acc[6]) + (acc[3] + acc[7]));
+}
+
+inline float dot(const float* taps, const float* src, int width) {
+  float acc[8] = {};
+  for (int j = 0; j < width; j += 8)
+    for (int k = 0; k < 8; ++k) acc[k] += taps[j + k] * src[j + k];
+  return ((acc[0] + acc[4]) + (acc[1] + acc[5])) + ((acc[2] + acc[6]) + (acc[3] + acc[7]));
+}
+
 }  // namespace
 
 std::vector<float> resample(const float* in, std::int64_t frames, int channels, int inRate,
@@ -83,24 +100,42 @@ std::vector<float> resample(const float* in, std::int64_t frames, int channels, 
   const int half = filter->half, width = filter->width;
   const std::int64_t outFrames = (frames * outRate + inRate - 1) / inRate;
   std::vector<float> out(std::size_t(outFrames * channels));
+
+  // Step through the input without dividing: input frame i, and where between i and i + 1
+  // the output falls, in units of 1 / up.
+  const std::int64_t whole = down / up, part = down % up;
+  std::int64_t i = 0, phase = 0;
   for (std::int64_t n = 0; n < outFrames; ++n) {
-    const std::int64_t pos = n * down;  // input position times `up`
-    const std::int64_t i = pos / up;
-    const int phase = exact ? int(pos % up) : int((pos % up) * maxPhases / up);
-    const float* taps = &filter->taps[std::size_t(phase) * width];
+    const int row = exact ? int(phase) : int(phase * maxPhases / up);
+    const float* taps = &filter->taps[std::size_t(row) * std::size_t(width)];
     const std::int64_t first = i - half + 1;
-    for (int c = 0; c < channels; ++c) {
-      float acc = 0;
-      if (first >= 0 && first + width <= frames) {
-        const float* src = in + first * channels + c;
-        for (int j = 0; j < width; ++j) acc += taps[j] * src[j * channels];
+    float* dst = &out[std::size_t(n * channels)];
+    if (first >= 0 && first + width <= frames) {
+      if (channels == 1) {
+        dst[0] = width == 16 ? dot<16>(taps, in + first) : dot(taps, in + first, width);
       } else {
+        for (int c = 0; c < channels; ++c) {
+          const float* src = in + first * channels + c;
+          float acc = 0;
+          for (int j = 0; j < width; ++j) acc += taps[j] * src[j * channels];
+          dst[c] = acc;
+        }
+      }
+    } else {
+      for (int c = 0; c < channels; ++c) {
+        float acc = 0;
         for (int j = 0; j < width; ++j) {
           const std::int64_t k = first + j;
           if (k >= 0 && k < frames) acc += taps[j] * in[k * channels + c];
         }
+        dst[c] = acc;
       }
-      out[std::size_t(n * channels + c)] = acc;
+    }
+    i += whole;
+    phase += part;
+    if (phase >= up) {
+      phase -= up;
+      ++i;
     }
   }
   return out;

@@ -33,11 +33,16 @@ void quietAlsa() {
   // The library stays loaded: SDL uses the same copy, and the handler lives in it.
 }
 
+void sdlLog(void*, int category, SDL_LogPriority priority, const char* message) {
+  qCDebug(lcMedia, "sdl (%d/%d): %s", category, int(priority), message);
+}
+
 }  // namespace
 
 bool initSdlAudio() {
   static const bool up = [] {
     quietAlsa();
+    SDL_LogSetOutputFunction(sdlLog, nullptr);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       qCDebug(lcMedia, "sdl: no audio: %s", SDL_GetError());

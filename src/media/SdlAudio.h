@@ -1,7 +1,7 @@
 #pragma once
 // SDL's audio subsystem, started once and only when a device first opens: no video, no
-// signal handlers of SDL's own (they would swallow Ctrl+C and SIGTERM), and ALSA's error
-// lines routed to our log instead of the terminal.
+// signal handlers of SDL's own (they would swallow Ctrl+C and SIGTERM), and SDL's and
+// ALSA's messages routed to our log instead of the terminal.
 
 namespace media {
 

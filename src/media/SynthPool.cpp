@@ -45,6 +45,8 @@ fluid_synth_t* SynthPool::take() {
     // Only the audio thread touches a synth once it plays, so FluidSynth need not lock.
     fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
     fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+    // Bounds the work of one period whatever the file asks for; a children's tune uses few.
+    fluid_settings_setint(settings_, "synth.polyphony", 64);
   }
   fluid_synth_t* s = new_fluid_synth(settings_);
   if (!s) return nullptr;

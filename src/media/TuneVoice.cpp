@@ -56,19 +56,23 @@ void TuneVoice::render(float* mix, int frames) {
   for (int i = 0; i < 2 * frames; ++i) mix[i] += buf[i];
 }
 
+// One last block of what sounds, faded out over a few milliseconds instead of a click.
+void TuneVoice::renderFadeOut(float* mix, int frames) {
+  if (!synth_) return;
+  float* buf = buffer_.data();
+  fluid_synth_write_float(synth_, frames, buf, 0, 2, buf, 1, 2);
+  const int fade = std::min(frames, 256);
+  for (int i = 0; i < fade; ++i) {
+    const float g = 1 - float(i + 1) / float(fade);
+    mix[2 * i] += buf[2 * i] * g;
+    mix[2 * i + 1] += buf[2 * i + 1] * g;
+  }
+}
+
 bool TuneVoice::mixInto(float* mix, int frames) {
   if (closing_.load(std::memory_order_acquire)) {
-    // Closed while it may still sound: one last block, faded out, instead of a click.
-    if (synth_) {
-      float* buf = buffer_.data();
-      fluid_synth_write_float(synth_, frames, buf, 0, 2, buf, 1, 2);
-      const int fade = std::min(frames, 256);
-      for (int i = 0; i < fade; ++i) {
-        const float g = 1 - float(i + 1) / float(fade);
-        mix[2 * i] += buf[2 * i] * g;
-        mix[2 * i + 1] += buf[2 * i + 1] * g;
-      }
-    }
+    // Closed while it may still sound.
+    renderFadeOut(mix, frames);
     return false;
   }
   std::int64_t at = frame_.load(std::memory_order_relaxed);
@@ -81,7 +85,15 @@ bool TuneVoice::mixInto(float* mix, int frames) {
     seeksDone_.store(seeks, std::memory_order_release);
   }
   const bool play = playing_.load(std::memory_order_acquire);
-  if (wasPlaying_ && !play && synth_) fluid_synth_all_notes_off(synth_, -1);
+  if (wasPlaying_ && !play) {
+    // Stopped: the music falls silent at once, as a person expects of a stop button,
+    // rather than letting held notes ring out through their release.
+    wasPlaying_ = false;
+    renderFadeOut(mix, frames);
+    if (synth_) fluid_synth_all_sounds_off(synth_, -1);
+    frame_.store(at, std::memory_order_release);
+    return true;
+  }
   wasPlaying_ = play;
 
   int done = 0;
@@ -100,8 +112,9 @@ bool TuneVoice::mixInto(float* mix, int frames) {
       }
     }
     // A paused, silent synth costs nothing; one that still rings out is rendered.
-    if (play || (synth_ && fluid_synth_get_active_voice_count(synth_) > 0))
-      render(mix + 2 * done, chunk);
+    const bool sounding = play || (synth_ && fluid_synth_get_active_voice_count(synth_) > 0);
+    if (sounding) render(mix + 2 * done, chunk);
+    resting_ = !sounding;
     done += chunk;
   }
   frame_.store(at, std::memory_order_release);

@@ -38,6 +38,7 @@ class TuneVoice final : public Voice {
   void close() { closing_.store(true, std::memory_order_release); }
 
   bool mixInto(float* mix, int frames) override;
+  bool resting() const override { return resting_; }
 
  private:
   struct Event {
@@ -46,6 +47,7 @@ class TuneVoice final : public Voice {
   };
   void send(const MidiEvent& e);
   void render(float* mix, int frames);
+  void renderFadeOut(float* mix, int frames);
 
   std::vector<Event> events_;
   QByteArray sysex_;
@@ -63,6 +65,7 @@ class TuneVoice final : public Voice {
   // Audio thread only.
   std::size_t next_ = 0;
   bool wasPlaying_ = false;
+  bool resting_ = false;  // paused, and the synth was silent
 };
 
 }  // namespace media

@@ -13,6 +13,9 @@ class Voice {
   // the voice has nothing more to give; it is then never called again. Must not allocate,
   // lock, log or throw.
   virtual bool mixInto(float* mix, int frames) = 0;
+  // Audio thread, after mixInto(): true while the voice, left alone, renders silence and
+  // changes nothing (a paused tune), so the output's clock may rest until told otherwise.
+  virtual bool resting() const { return false; }
 };
 
 }  // namespace media

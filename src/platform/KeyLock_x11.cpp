@@ -6,13 +6,19 @@
 //
 // A grab needs a viewable window, and it is lost when that window is unmapped and whenever
 // a Qt popup menu opens (Qt grabs for the popup and ungrabs as it closes). So while the lock
-// is set we take the grab again: when a window of ours is exposed and none is held, when one
-// becomes the focus window (the grab goes on the focus window: a grab on another window
-// would move the focus there), and after a popup or the grab's own window goes away.
+// is set we take the grab again: when a window of ours is exposed and none is held, and
+// after a popup or the grab's own window goes away.
+//
+// Taking a grab makes the X server send focus events (mode NotifyGrab/NotifyUngrab) as if
+// the focus had moved to the grab window. Qt would take them for real focus changes, and
+// taking the grab again on each of them feeds thousands of focus changes a second. Those
+// events say nothing about where the keys go (owner events deliver them to the window the
+// window manager focused), so we keep them from Qt.
 #include "platform/KeyLock.h"
 
 #include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -39,13 +45,27 @@ bool canHold(QWindow* w) {
          (w->type() == Qt::Window || w->type() == Qt::Dialog);
 }
 
+// Keeps the focus events that grabs make from Qt.
+class GrabFocusFilter : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (!lockSet || type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const auto kind = event->response_type & 0x7F;
+    if (kind != XCB_FOCUS_IN && kind != XCB_FOCUS_OUT) return false;
+    const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+    return focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB;
+  }
+};
+
 class Grab : public QObject {
  public:
   explicit Grab(QObject* parent) : QObject(parent) {
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
-      if (w && !isPopup(w)) take(w);
-    });
+    qGuiApp->installNativeEventFilter(&focusFilter_);
     qGuiApp->installEventFilter(this);
+  }
+  ~Grab() override {
+    if (qGuiApp) qGuiApp->removeNativeEventFilter(&focusFilter_);
   }
 
   // Takes the grab on the focus window, else on `preferred`, else on any window of ours
@@ -112,6 +132,7 @@ class Grab : public QObject {
   }
 
   xcb_window_t held_ = 0;  // the window our grab is on; 0: none held
+  GrabFocusFilter focusFilter_;
 };
 
 Grab* grab() {

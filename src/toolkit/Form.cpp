@@ -1,5 +1,6 @@
 #include "toolkit/Form.h"
 
+#include "platform/TaskBar.h"
 #include "toolkit/Keys.h"
 
 #include <QCloseEvent>
@@ -99,6 +100,7 @@ void Form::setBackColor(BgrColor color) {
 void Form::setFixedNoControlBox() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   fixedBorder_ = true;
+  noTaskBarButton_ = true;
 }
 
 void Form::setKeyPreview(bool on) {
@@ -112,8 +114,11 @@ void Form::watchKeys() {
   if (keyWatcher_ && windowHandle()) windowHandle()->installEventFilter(keyWatcher_);
 }
 
+// Show comes when the native window exists but is not mapped yet: the moment to ask the
+// window manager for what holds from the mapping on.
 bool Form::event(QEvent* e) {
   if (e->type() == QEvent::Show || e->type() == QEvent::WinIdChange) watchKeys();
+  if (e->type() == QEvent::Show && noTaskBarButton_) platform::keepOffTaskBar(windowHandle());
   if (e->type() == QEvent::Show && sizeGranted_ && frameGeometry().size() != outer_) applyOuterSize();
   return QMainWindow::event(e);
 }

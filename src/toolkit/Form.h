@@ -46,8 +46,10 @@ class Form : public QMainWindow {
   void setCaption(const QString& text) { setWindowTitle(text); }
   void setBackColor(BgrColor color);
   // Fixed single border (the person cannot resize the window) without control box,
-  // minimise and maximise buttons.
+  // minimise and maximise buttons, and no task-bar button.
   void setFixedNoControlBox();
+  // No button on the desktop's task bar, from the next showing on.
+  void setNoTaskBarButton() { noTaskBarButton_ = true; }
 
   void setKeyPreview(bool on);
   bool keyPreview() const { return keyPreview_; }
@@ -94,6 +96,7 @@ class Form : public QMainWindow {
   bool unloading_ = false;
   bool keyPreview_ = false;
   bool fixedBorder_ = false;
+  bool noTaskBarButton_ = false;
   bool sizeGranted_ = false;  // setSize has been called: outer_ is what it granted
 };
 

@@ -10,10 +10,13 @@
 #include "platform/KeyLock.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
+#include "platform/Programs.h"
 #include "support/Heard.h"
 #include "support/ProgramDir.h"
+#include "toolkit/Pictures.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QMenuBar>
 #include <QPointer>
@@ -45,6 +48,31 @@ QByteArray cursorBytes(QRgb colour, int hotX, int hotY) {
   qToLittleEndian(quint16(hotY), data.data() + 12);
   return data;
 }
+
+// The state letter of /proc/<pid>/stat; true while the process runs (not gone, not a zombie).
+bool running(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return false;
+  const QByteArray line = stat.readAll();
+  const qsizetype paren = line.lastIndexOf(')');
+  const char state = paren >= 0 && paren + 2 < line.size() ? line[paren + 2] : 0;
+  return state != 0 && state != 'Z' && state != 'X';
+}
+
+// A stand-in for the volume-control program: a script that sleeps and, asked to close,
+// takes a moment to do so, so that closing it handles events for a while.
+struct VolumeProgram {
+  explicit VolumeProgram(const ProgramDir& dir) : path(dir.file(QStringLiteral("mixer"))) {
+    QFile script(path);
+    script.open(QIODevice::WriteOnly);
+    script.write("#!/bin/sh\ntrap 'sleep 0.3; exit 0' TERM\nwhile :; do sleep 0.05; done\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    platform::setVolumeProgramForTests(path);
+  }
+  ~VolumeProgram() { platform::setVolumeProgramForTests(QString()); }
+  QString path;
+};
 
 // The whole gesture of a double click on a control, which may be gone before the button is
 // let go.
@@ -78,6 +106,7 @@ struct AtEnd {
   bool form2 = true, form3 = true, form4 = true;
   QString label1;
   QString picture;
+  std::int32_t MyAppid = -1;
   int clockReads = 0;
   int handled = 0;
 };
@@ -105,7 +134,8 @@ struct Fixture {
       e.form4 = tk::Forms::isLoaded<Form4>();
       if (Form1* board = tk::Forms::ifLoaded<Form1>()) {
         e.label1 = board->Label1->text();
-        if (board->Image1) e.picture = board->Image1->pictureSource();
+        e.picture = board->Image1->pictureSource();
+        e.MyAppid = board->MyAppid;
       }
       e.clockReads = clock.reads;
       e.handled = handled;
@@ -236,9 +266,14 @@ class TestSettings : public QObject {
   void goodbyeExit() {
     f->dir.writeBytes(QStringLiteral("TEDBYE.ICO"), iconBytes(qRgb(0, 0, 255)));
     f->dir.writeTone(QStringLiteral("bye.WAV"), 440);
+    VolumeProgram mixer(f->dir);
     Form1& board = f->board();
-    if (!board.Image1) QSKIP("the board's teddy picture has not landed yet");
     QVERIFY(platform::keyLockSet());
+    board.Volumeon->trigger();
+    QTest::mouseClick(board.volume, Qt::LeftButton);
+    const std::int32_t mixerPid = board.MyAppid;
+    QVERIFY(mixerPid > 0);
+    QVERIFY(running(mixerPid));
     f->clock.readings = {1000, 1500, 2000, 2500, 2999, 3000};
     // The wait plays on: each reading of the clock mixes another 100 ms.
     std::vector<float> mix;
@@ -256,6 +291,8 @@ class TestSettings : public QObject {
     QCOMPARE(f->ends.size(), std::size_t(1));
     const AtEnd& end = f->ends.front();
     QCOMPARE(end.label1, QStringLiteral("Good Bye"));
+    QCOMPARE(end.MyAppid, 0);
+    QVERIFY(!running(mixerPid));
     QVERIFY(!end.form2);
     QVERIFY(!end.form3);
     QVERIFY(!end.form4);
@@ -307,22 +344,35 @@ class TestSettings : public QObject {
     QCOMPARE(f->ends.front().handled, handled);
   }
 
+  // Both waits of the exit handle events: closing the volume program, then the two seconds.
   void eventsDuringWait_data() {
+    QTest::addColumn<bool>("volumeOpen");
     QTest::addColumn<bool>("closeBoard");  // else: a second double click on Goodbye
     QTest::addColumn<int>("exits");
-    QTest::newRow("second double click") << false << 2;
-    QTest::newRow("board closed") << true << 1;
+    QTest::newRow("second double click in the wait") << false << false << 2;
+    QTest::newRow("board closed in the wait") << false << true << 1;
+    QTest::newRow("second double click while the volume program closes") << true << false << 2;
+    QTest::newRow("board closed while the volume program closes") << true << true << 1;
   }
   void eventsDuringWait() {
+    QFETCH(bool, volumeOpen);
     QFETCH(bool, closeBoard);
     QFETCH(int, exits);
+    VolumeProgram mixer(f->dir);
     QPointer<Form1> board = &f->board();
+    std::int32_t mixerPid = 0;
+    if (volumeOpen) {
+      board->Volumeon->trigger();
+      QTest::mouseClick(board->volume, Qt::LeftButton);
+      mixerPid = board->MyAppid;
+      QVERIFY(mixerPid > 0);
+    }
     for (int i = 0; i < 200; ++i) f->clock.readings.push_back(i * 100);
     board->goodbyon->trigger();
     QMetaObject::invokeMethod(
         qApp,
         [&] {
-          // A closed board is deleted while the wait handles events.
+          // A closed board is deleted while events are handled.
           if (closeBoard)
             board->close();
           else
@@ -340,11 +390,13 @@ class TestSettings : public QObject {
       QVERIFY(!end.form4);
     }
     QCOMPARE(board.isNull(), closeBoard);
+    if (volumeOpen) QVERIFY(!running(mixerPid));
   }
 
   void pointerMenu_data() {
-    QTest::addColumn<QString>("steps");  // P "Pointer", T "Teddy", G good file, B broken, M missing
-    QTest::addColumn<QString>("expect");  // "arrow", "stored" or "teddy"
+    // P "Pointer", T "Teddy"; teddy.cur: G a good one, B broken, M missing, A the bundled one
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("expect");  // "arrow", "stored", "teddy" or "bundled"
     QTest::newRow("Pointer gives the arrow") << "P" << "arrow";
     QTest::newRow("Teddy reads teddy.cur") << "GT" << "teddy";
     QTest::newRow("Teddy after Pointer") << "GPT" << "teddy";
@@ -352,12 +404,15 @@ class TestSettings : public QObject {
     QTest::newRow("broken file keeps the stored pointer") << "BPT" << "stored";
     QTest::newRow("broken file keeps the last teddy") << "GTBPT" << "teddy";
     QTest::newRow("missing file keeps the last teddy") << "GTMPT" << "teddy";
+    QTest::newRow("the bundled teddy.cur") << "APT" << "bundled";
   }
   void pointerMenu() {
     QFETCH(QString, steps);
     QFETCH(QString, expect);
     Form1& board = f->board();
     const QCursor stored = board.client()->cursor();
+    const QCursor colorshapes = board.colorshapes->cursor();
+    const QCursor label2 = board.Label2->cursor();
     const QString file = QStringLiteral("teddy.cur");
     for (QChar step : steps) {
       switch (step.unicode()) {
@@ -366,13 +421,22 @@ class TestSettings : public QObject {
         case 'G': f->dir.writeBytes(file, cursorBytes(qRgb(200, 30, 30), 5, 7)); break;
         case 'B': f->dir.writeBytes(file, QByteArray("not a cursor")); break;
         case 'M': f->dir.remove(file); break;
+        case 'A': QVERIFY(QFile::copy(QStringLiteral(TIKKO_ASSETS_DIR "/teddy.cur"), f->dir.file(file))); break;
       }
     }
+    QVERIFY(board.colorshapes->cursor() == colorshapes);
+    QVERIFY(board.Label2->cursor() == label2);
     const QCursor now = board.client()->cursor();
     if (expect == u"arrow") {
       QCOMPARE(now.shape(), Qt::ArrowCursor);
     } else if (expect == u"stored") {
       QVERIFY(now == stored);
+    } else if (expect == u"bundled") {
+      const auto bundled = tk::readCursor(QStringLiteral(TIKKO_ASSETS_DIR "/teddy.cur"));
+      QVERIFY(bundled);
+      QCOMPARE(now.shape(), Qt::BitmapCursor);
+      QCOMPARE(now.hotSpot(), bundled->hotSpot());
+      QCOMPARE(now.pixmap().toImage(), bundled->pixmap().toImage());
     } else {
       QCOMPARE(now.shape(), Qt::BitmapCursor);
       QCOMPARE(now.hotSpot(), QPoint(5, 7));

@@ -6,6 +6,7 @@
 #include "support/Heard.h"
 #include "support/PictureFiles.h"
 #include "support/ProgramDir.h"
+#include "toolkit/Pictures.h"
 
 #include <QMenuBar>
 #include <QTest>
@@ -64,6 +65,7 @@ class TestForm3 : public QObject {
   void pointer();
   void frameAndTeddyPlayTheSound_data();
   void frameAndTeddyPlayTheSound();
+  void unloadClosesTheDevice();
 
  private:
   Form3& form() { return *form_; }
@@ -131,6 +133,16 @@ void TestForm3::loadsABlackBoardAboveAFullWidthFrame() {
   QCOMPARE(frame.width(), board()->width());
   QCOMPARE(frame.bottom(), board()->rect().bottom());
   QVERIFY(allOf(board()->image(), black));
+  // Each control with a pointer picture shows its own, stored with the window.
+  const struct { QWidget* control; const char* pointer; } pointers[] = {
+      {form().Purple, "brush.cur"}, {form().White, "brush.cur"},    {form().Black, "brush.cur"},
+      {form().Clear, "eraser.cur"}, {form().Command1, "go.ico"},    {form().Large, "bar_thick.cur"},
+      {form().Meduim, "bar_medium.cur"}, {form().small, "bar_thin.cur"}, {board(), "chalk.cur"}};
+  for (const auto& p : pointers) {
+    const auto stored = tk::readCursor(QStringLiteral(":/stored/") + QLatin1String(p.pointer));
+    QVERIFY2(stored && sameCursor(p.control->cursor(), *stored), p.pointer);
+  }
+  QVERIFY(!form().Image1->picture().isNull());
   // Over the frame and its teddy the system arrow shows.
   QCOMPARE(form().Frame1->cursor().shape(), Qt::ArrowCursor);
   QCOMPARE(form().Image1->cursor().shape(), Qt::ArrowCursor);
@@ -392,6 +404,15 @@ void TestForm3::frameAndTeddyPlayTheSound() {
   else
     QCOMPARE(peak(mix), 0.0f);
   QVERIFY(form().isVisible());
+}
+
+void TestForm3::unloadClosesTheDevice() {
+  load();
+  MediaControl* device = form().MMControl1;
+  QVERIFY(device->isOpen());
+  tk::Forms::unload<Form3>();
+  // Still there until the event loop deletes it.
+  QVERIFY(!device->isOpen());
 }
 
 QTEST_MAIN(TestForm3)

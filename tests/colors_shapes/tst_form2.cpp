@@ -101,6 +101,8 @@ class TestForm2 : public QObject {
   void unreadablePictureKeepsTheLastOne_data();
   void unreadablePictureKeepsTheLastOne();
   void everyClickWorksWithoutAnyFile();
+  void bundledPicturesAllLoad();
+  void unloadClosesBothDevices();
   void cursorMenu_data();
   void cursorMenu();
 
@@ -183,6 +185,18 @@ void TestForm2::loadsHiddenShowingAYellowRectangle() {
     QCOMPARE(d.device->focusPolicy() & Qt::TabFocus, 0);
   }
   QCOMPARE(form().windowTitle(), QStringLiteral("   Tikko     Colors & Shapes"));
+  // The stored pictures and pointers are found: the display picture takes its bitmap's
+  // size, the navigation labels have the GO pointer, the window the chalk teddy.
+  QCOMPARE(form().Image1->size(), QSize(184, 183));
+  for (tk::Image* picture : {form().Image2, form().Image3, form().Image4, form().Image5})
+    QVERIFY2(!picture->picture().isNull(), qPrintable(picture->objectName()));
+  const auto go = tk::readCursor(QStringLiteral(":/stored/go.ico"));
+  const auto chalk = tk::readCursor(QStringLiteral(":/stored/chalk.cur"));
+  QVERIFY(go && chalk);
+  QVERIFY(sameCursor(form().Label1->cursor(), *go));
+  QVERIFY(sameCursor(form().Label4->cursor(), *go));
+  QVERIFY(sameCursor(form().client()->cursor(), *chalk));
+  QVERIFY(sameCursor(form().Red->cursor(), *chalk));
   // No way to close it from its frame.
   QVERIFY(!(form().windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)));
 }
@@ -421,6 +435,30 @@ void TestForm2::everyClickWorksWithoutAnyFile() {
   QVERIFY(!QApplication::activeModalWidget());
 }
 
+// The program directory's own bitmaps: every colour with every picture shape shows its file.
+void TestForm2::bundledPicturesAllLoad() {
+  dir_.reset();  // first: it gives the current directory back
+  dir_ = std::make_unique<ProgramDir>(ProgramDir::Seed::Assets);
+  load();
+  for (const auto& s : shapeCases) {
+    if (!s.filePrefix) continue;
+    for (const auto& c : colourCases) {
+      clickAll({QString::fromLatin1(c.control), QString::fromLatin1(s.control)});
+      QCOMPARE(form().Image1->pictureSource(), dir_->file(fileName(s.filePrefix, c.filePart)));
+      QCOMPARE(form().Image1->size(), form().Image1->picture().deviceIndependentSize().toSize());
+    }
+  }
+}
+
+void TestForm2::unloadClosesBothDevices() {
+  load();
+  MediaControl* devices[] = {form().MMControl1, form().MMControl2};
+  for (MediaControl* d : devices) QVERIFY(d->isOpen());
+  tk::Forms::unload<Form2>();
+  // Still there until the event loop deletes them.
+  for (MediaControl* d : devices) QVERIFY(!d->isOpen());
+}
+
 // The menu changes the window's own pointer only; the navigation labels keep theirs.
 void TestForm2::cursorMenu_data() {
   QTest::addColumn<QStringList>("items");
@@ -458,11 +496,9 @@ void TestForm2::cursorMenu() {
   } else {
     QVERIFY(sameCursor(now, start));
   }
-  // Labels with a pointer of their own keep it whatever the menu chooses.
-  for (tk::Label* label : {form().Label1, form().Label4}) {
-    if (label->testAttribute(Qt::WA_SetCursor))
-      QVERIFY(sameCursor(label->cursor(), label == form().Label1 ? label1 : label4));
-  }
+  // The navigation labels keep their own pointer whatever the menu chooses.
+  QVERIFY(sameCursor(form().Label1->cursor(), label1));
+  QVERIFY(sameCursor(form().Label4->cursor(), label4));
 }
 
 QTEST_MAIN(TestForm2)

@@ -1,12 +1,14 @@
 // Moving between the board, the Colors and Shapes window and the ChalkBoard: which windows
 // show afterwards, and that each keeps its state from one visit to the next.
 #include "app/Form1.h"
+#include "app/Form4.h"
 #include "chalkboard/Form3.h"
 #include "colors_shapes/Form2.h"
 #include "media/AudioEngine.h"
 #include "support/Heard.h"
 #include "support/PictureFiles.h"
 #include "support/ProgramDir.h"
+#include "toolkit/Pictures.h"
 
 #include <QTest>
 #include <memory>
@@ -69,9 +71,22 @@ void TestNavigation::initTestCase() {
   QVERIFY(tk::Forms::isLoaded<Form3>());
   QVERIFY(!colorsShapes().isVisible());
   QVERIFY(!chalkBoard().isVisible());
+  // The board's way in keeps its own GO pointer.
+  const auto go = tk::readCursor(QStringLiteral(":/stored/go.ico"));
+  QVERIFY(go);
+  QCOMPARE(board().colorshapes->cursor().hotSpot(), go->hotSpot());
+  QCOMPARE(board().colorshapes->cursor().pixmap().toImage(), go->pixmap().toImage());
 }
 
-void TestNavigation::cleanupTestCase() { dir_.reset(); }
+// The windows go before the application does, as the goodbye exit unloads them.
+void TestNavigation::cleanupTestCase() {
+  tk::Forms::unload<Form2>();
+  tk::Forms::unload<Form3>();
+  tk::Forms::unload<Form4>();
+  tk::Forms::unload<Form1>();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  dir_.reset();
+}
 
 // From the window shown in front, each route: the windows shown afterwards. The routes
 // make no sound.
@@ -107,6 +122,8 @@ void TestNavigation::routes() {
   QCOMPARE(board().isVisible(), after.board);
   QCOMPARE(colorsShapes().isVisible(), after.colorsShapes);
   QCOMPARE(chalkBoard().isVisible(), after.chalkBoard);
+  // Leaving the ChalkBoard hands its focus to "New" first.
+  if (route == QLatin1String("GoTo Colors and Shapes")) QCOMPARE(chalkBoard().focusWidget(), chalkBoard().Clear);
   QCOMPARE(peak(AudioEngine::instance().pull(AudioEngine::instance().sampleRate() / 2)), 0.0f);
 }
 

@@ -151,6 +151,12 @@ class Desktop:
             return windows[0] if len(windows) == 1 else None
         return wait_for(shown, timeout, "the window titled /%s/ to show" % title_regex)
 
+    def stacking(self):
+        """The managed windows, bottom first, as the window manager stacks them."""
+        out = run("xprop", "-root", "_NET_CLIENT_LIST_STACKING", check_rc=False)
+        return [str(int(w, 16)) for w in out.split("#", 1)[-1].replace(",", " ").split()
+                if w.startswith("0x")]
+
     def is_shown(self, title_regex):
         return any(w and w.viewable for w in (self.geometry(i) for i in self.window_ids(title_regex)))
 

@@ -10,6 +10,8 @@ import numpy as np
 # A sound counts as heard when every part of it is at least this close to a stretch of the
 # output (1 = the same samples up to scale). Different spoken words stay well below it.
 HEARD = 0.9
+# Only what lies below this frequency (Hz) is compared.
+LISTEN_BELOW = 5000
 # Stretches quieter than this (RMS) are silence, whatever their shape.
 SILENT_RMS = 1e-4
 
@@ -30,11 +32,37 @@ def mono(stereo):
     return stereo.mean(axis=1) if stereo.ndim == 2 else stereo
 
 
-def to_rate(samples, rate, new_rate):
-    if rate == new_rate or len(samples) == 0:
-        return np.asarray(samples, dtype=np.float64)
-    n = int(len(samples) * new_rate / rate)
-    return np.interp(np.arange(n) * (rate / new_rate), np.arange(len(samples)), samples)
+def _fast_length(n, step=1):
+    """The smallest multiple of step times a power of two that is at least n."""
+    size = step
+    while size < n:
+        size *= 2
+    return size
+
+
+def to_rate(samples, rate, new_rate, cutoff=None):
+    """The samples at another rate, band-limited as a good converter gives them, and
+    without what lies above `cutoff` Hz when given."""
+    samples = np.asarray(samples, dtype=np.float64)
+    if (rate == new_rate and cutoff is None) or len(samples) == 0:
+        return samples
+    g = np.gcd(int(rate), int(new_rate))
+    # Padding with silence keeps the ends from ringing into each other; lengths that are
+    # whole multiples of the rates' ratio keep both transforms exact and fast.
+    n = _fast_length(len(samples) + rate // 50, int(rate) // g)
+    m = n * (int(new_rate) // g) // (int(rate) // g)
+    spectrum = np.fft.rfft(samples, n)
+    out = np.zeros(m // 2 + 1, dtype=complex)
+    k = min(len(spectrum), len(out))
+    if cutoff is not None:
+        k = min(k, int(cutoff * n / rate))
+    out[:k] = spectrum[:k]
+    return np.fft.irfft(out, m)[: int(round(len(samples) * new_rate / rate))] * (m / n)
+
+
+def low_pass(samples, rate, cutoff=None):
+    """The samples without what lies above `cutoff` Hz (LISTEN_BELOW unless given)."""
+    return to_rate(samples, rate, rate, LISTEN_BELOW if cutoff is None else cutoff)
 
 
 def correlation(signal, template):
@@ -66,15 +94,19 @@ def part_scores(signal, template, lag, part):
 
 
 def find(output, out_rate, sound, sound_rate, part_ms=25):
-    """Where the sound best matches the output: (score, start in seconds). The score is that
+    """Where the sound best matches the output: (score, start in seconds). The sound is
+    brought to the output's rate and both are heard below LISTEN_BELOW. The score is that
     of the sound's worst-matching part, so a sound that shares most of itself with another
     (the vowel of "bee" and "dee") does not pass for it."""
-    signal = to_rate(mono(output), out_rate, sound_rate)
-    template = np.asarray(sound, dtype=np.float64)
+    # Above LISTEN_BELOW a sample's worth of misalignment between the output and the file
+    # would weigh more than the sound itself.
+    template = to_rate(sound, sound_rate, out_rate, LISTEN_BELOW)
+    signal = mono(output)
     if len(signal) < len(template) or len(template) == 0:
         return 0.0, 0.0
+    signal = low_pass(signal, out_rate)
     whole = correlation(signal, template)
-    part = max(1, int(sound_rate * part_ms / 1000))
+    part = max(1, int(out_rate * part_ms / 1000))
     best, best_lag = 0.0, 0
     for lag in np.argsort(whole)[::-1][:40]:
         if whole[lag] < 0.5:
@@ -83,7 +115,7 @@ def find(output, out_rate, sound, sound_rate, part_ms=25):
         score = float(scores.min()) if len(scores) else 0.0
         if score > best:
             best, best_lag = score, int(lag)
-    return best, best_lag / sound_rate
+    return best, best_lag / out_rate
 
 
 def rms(output):

@@ -10,10 +10,6 @@ CHALKBOARD = r"^   Tikko    ChalkBoard$"
 BOARD_BACK = 0x008080FF
 BOARD_DESIGN = (9540, 6510)        # the board occupies this much of its window
 
-# ---- the title window ---------------------------------------------------------------
-TITLE_PICTURE = (500, 400)         # pixels, drawn unscaled from the top-left corner
-GOTO_TIKKO = (3690, 5970, 2355, 495)
-
 # ---- the board's tiles: name, caption, left, top, colour, sound file, display text ---
 TILE_SIZE = 615
 _ROWS = [(1560, 1080, "ABCDEFGHI"), (2400, 1080, "JKLMNOPQR"), (3240, 1560, "STUVWXYZ")]

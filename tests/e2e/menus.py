@@ -6,7 +6,7 @@ import numpy as np
 from desktop import Failure, check, wait_for
 
 GAP = 8          # pixels of blank between two menu captions; words of one caption lie closer
-INK = 60         # a pixel this much darker than the background is text
+INK = 25         # a pixel this much darker than the background is text (greyed text too)
 DARK_TEXT = 110  # enabled captions are drawn darker than this; greyed ones lighter
 
 
@@ -66,7 +66,7 @@ def popup_items(image, box):
     """The items of an open menu inside box, top to bottom."""
     x, y, w, h = box
     inner = luminance(image[y + 2:y + h - 2, x + 2:x + w - 2])
-    ink = inner < background(inner) - INK / 2
+    ink = inner < background(inner) - INK
     items = []
     for a, b in runs(ink.any(axis=1), 3):
         darkest = inner[a:b + 1].min()

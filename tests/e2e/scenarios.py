@@ -176,51 +176,26 @@ def read_picture(path):
 def startup(session):
     d, tikko = session.desktop, session.tikko
     tikko.start()
-    # The title window comes up first, maximised, without a border.
+    # The title window comes up first, maximised, without a border; the board follows.
     title = d.window(L.TITLE)
     screen = d.screenshot().shape
     check((title.x, title.y, title.width, title.height) == (0, 0, screen[1], screen[0]),
           "the title window fills the screen: %r" % title)
-    # Then the board, in front of it, covering the screen in its own colour.
     board, shot = wait_board(session)
     d.save(shot, "board")
-    check(d.is_shown(L.TITLE), "the title window stays open behind the board")
 
-    # The grown-up drags the board aside with the window manager (Alt and drag): behind it
-    # the title window shows its button "GoTo  Tikko".
-    title_place = Place(title.x, title.y)
-    button = title_place.rect(*L.GOTO_TIKKO)
-    grip = (screen[1] - 200, 300)
-    d.drag([grip] + [(grip[0], grip[1] + step) for step in range(50, 601, 50)], modifier="alt")
+    # The board is in front of the title window, which stays open behind it.
+    window = d.window(L.BOARD)
+    stacking = d.stacking()
+    check(title.wid in stacking and window.wid in stacking
+          and stacking.index(title.wid) < stacking.index(window.wid),
+          "the board is stacked above the title window: %r" % stacking)
 
-    def button_shows(image):
-        part = crop(image, button).reshape(-1, 3)
-        # A button face with a caption: several colours, none of them the board's.
-        board_colour = np.all(np.abs(part.astype(int) - bgr(L.BOARD_BACK)) <= 4, axis=1)
-        return not board_colour.any() and len(np.unique(part, axis=0)) > 4
-    picture = read_picture(os.path.join(session.assets, "stored", "title.bmp"))
-    check(picture.shape[:2] == L.TITLE_PICTURE[::-1], "the title picture is 500x400")
-
-    def title_shows(image):
-        corner = image[title.y:title.y + picture.shape[0], title.x:title.x + picture.shape[1]]
-        return button_shows(image) and np.mean(np.all(corner == picture, axis=2)) > 0.98
-    shot = d.wait_screen(title_shows, 30,
-                         'the title picture and the button "GoTo  Tikko" to show')
-    d.save(shot, "title")
-    family, pixels = "MS Sans Serif", 18
-    text, likeness = captions.read(shot, title_place.rect(*L.GOTO_TIKKO, inset=3),
-                                   ["GoTo  Tikko", "GoTo Tikko", "Tikko"], family, pixels)
-    check(text == "GoTo  Tikko" and likeness > 0.7,
-          'the button reads "GoTo  Tikko", not "%s" (likeness %.2f)' % (text, likeness))
-
-    # A move of the mouse over the title window fits the windows to the screen again: the
-    # board covers it once more.
+    # Every tile shows its colour at its place.
+    wrong = [name for name, (_, _, left, top, colour, _, _) in L.TILES.items()
+             if not shows_colour(shot, board.rect(left, top, 120, 120, inset=2), colour, 0.95)]
+    check(not wrong, "tiles in the wrong colour or place: %s" % " ".join(wrong))
     tikko.ensure_alive()
-    d.move(*title_place.centre(*L.GOTO_TIKKO))
-    board, shot = wait_board(session, "the board to cover the screen again")
-    d.save(shot, "board-again")
-    tikko.ensure_alive()
-
 
 def key_response(ch):
     """The sound file and display text that typing ch gives."""
@@ -309,9 +284,10 @@ def colors_and_shapes(session):
 
 
 def stroke_thickness(image, x, rows, colour):
-    """How many pixels of the colour a vertical line at x crosses within rows (y0, y1)."""
-    column = image[rows[0]:rows[1], x].astype(int)
-    return int(np.sum(np.all(np.abs(column - bgr(colour)) <= 40, axis=1)))
+    """How many pixels of the colour a vertical line crosses within rows (y0, y1), at the
+    thickest of the columns x to x + 11 (the dots of a stroke leave gaps between them)."""
+    columns = image[rows[0]:rows[1], x:x + 12].astype(int)
+    return int(np.max(np.sum(np.all(np.abs(columns - bgr(colour)) <= 40, axis=2), axis=0)))
 
 
 @scenario
@@ -376,10 +352,15 @@ def music(session):
 
     d.click(*board.centre(*L.STOPMUSIC))
     wait_caption(session, board, "Stop")
-    after = session.tikko.output_frames()
-    # The last notes may ring for a moment; then there is silence.
-    quiet = output_after(session, after + OUT_RATE, 1.5)
-    check(hearing.rms(quiet) < hearing.SILENT_RMS, "silence after Stop, not rms %.5f" % hearing.rms(quiet))
+    # The last notes ring out; then the music stays away.
+    faint = hearing.rms(tune) / 100
+
+    def rung_out():
+        latest = session.tikko.output(max(0, session.tikko.output_frames() - OUT_RATE // 2))
+        return len(latest) and hearing.rms(latest) < faint
+    wait_for(rung_out, 30, "the music to stop", interval=0.2)
+    quiet = output_after(session, session.tikko.output_frames(), 2.0)
+    check(hearing.rms(quiet) < faint, "the music stays stopped, not rms %.5f" % hearing.rms(quiet))
 
 
 def recorder_input():

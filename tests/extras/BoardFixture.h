@@ -3,6 +3,8 @@
 // unloaded again at the end of the test (its sound slots closed, the window deleted).
 
 #include "app/Form1.h"
+#include "media/AudioEngine.h"
+#include "media/SmallMidi.h"
 #include "support/ProgramDir.h"
 
 #include <QApplication>
@@ -44,4 +46,15 @@ class Board {
 inline void openMenu(QMenu* menu) {
   menu->popup(QPoint(0, 0));
   menu->hide();
+}
+
+// Plays `ms` milliseconds of the mix on the engine's manual output and returns it.
+inline std::vector<float> playFor(int ms) {
+  AudioEngine& engine = AudioEngine::instance();
+  return engine.pull(engine.sampleRate() * ms / 1000);
+}
+
+// A tune of `notes` quarter notes at 120 beats a minute: 500 ms a note.
+inline void writeTune(const ProgramDir& dir, const char* name, int notes) {
+  dir.writeBytes(QString::fromLatin1(name), smallmidi::tune(notes));
 }

@@ -2,7 +2,15 @@
 // the engine on its manual output.
 #include "BoardFixture.h"
 #include "app/SoundSlots.h"
-#include "media/AudioEngine.h"
+#include "support/Heard.h"
+
+namespace {
+
+enum class Stop { None, Button, InPlace };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Stop)
 
 class MusicTest : public QObject {
   Q_OBJECT
@@ -23,9 +31,11 @@ class MusicTest : public QObject {
     QFETCH(QString, tune);
     Board board;
     Form1& f = board.form;
+    board.writePicture(QStringLiteral("TEDBYE.ICO"));
     f.slot(1)->setFocus();
     QTest::mouseClick(f.findChild<tk::Label*>(button), Qt::LeftButton);
     QCOMPARE(f.p1, board.dir.path() + tune);
+    QCOMPARE(f.Image1->pictureSource(), board.dir.file(QStringLiteral("TEDBYE.ICO")));
     QCOMPARE(f.slot(musicSlot)->fileName(), f.p1);
     QCOMPARE(f.slot(musicSlot)->updateInterval(), 100);
     QCOMPARE(f.Label1->text(), QStringLiteral("Music"));
@@ -35,11 +45,129 @@ class MusicTest : public QObject {
   void stopButtonWithNothingPlaying() {
     Board board;
     Form1& f = board.form;
+    board.writePicture(QStringLiteral("TEDDY.ICO"));
     f.slot(1)->setFocus();
     QTest::mouseClick(f.Stopmusic, Qt::LeftButton);
     QCOMPARE(f.Label1->text(), QStringLiteral("Stop"));
+    QCOMPARE(f.Image1->pictureSource(), board.dir.file(QStringLiteral("TEDDY.ICO")));
     QCOMPARE(QApplication::focusWidget(), f.Text1);
     QVERIFY(!f.slot(musicSlot)->isPlaying());
+  }
+
+  // The check restarts a tune once its position is past its length minus 2 ms.
+  void repeatCheck_data() {
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<int>("playedMs");
+    QTest::addColumn<Stop>("stop");
+    QTest::addColumn<bool>("restarted");
+    QTest::newRow("no tune") << false << 0 << Stop::None << true;
+    QTest::newRow("mid-tune") << true << 500 << Stop::None << false;
+    QTest::newRow("2 ms before the end") << true << 998 << Stop::None << false;
+    QTest::newRow("within the last 2 ms") << true << 999 << Stop::None << true;
+    QTest::newRow("at the end") << true << 1100 << Stop::None << true;
+    QTest::newRow("after the stop button") << true << 500 << Stop::Button << false;
+    QTest::newRow("stopped in place near the end") << true << 999 << Stop::InPlace << true;
+  }
+  void repeatCheck() {
+    QFETCH(bool, started);
+    QFETCH(int, playedMs);
+    QFETCH(Stop, stop);
+    QFETCH(bool, restarted);
+    Board board;
+    Form1& f = board.form;
+    MediaControl* music = f.slot(musicSlot);
+    writeTune(board.dir, "music1.mid", 2);
+    if (started) f.Label7_Click();
+    playFor(playedMs);
+    if (stop == Stop::Button) f.Stopmusic_Click();
+    if (stop == Stop::InPlace) music->setCommand(QStringLiteral("stop"));
+    const int length = started ? 1000 : 0;
+    const int position = music->position();
+    const bool playing = music->isPlaying();
+    QCOMPARE(music->length(), length);
+
+    f.MMControl41_StatusUpdate();
+    QCOMPARE(f.tl, length);
+    QCOMPARE(f.tp, position);
+    QCOMPARE(f.st, length - 2);
+    if (restarted) {
+      QCOMPARE(music->command(), QStringLiteral("play"));
+      QCOMPARE(music->position(), 0);
+      QCOMPARE(music->isPlaying(), started);
+    } else {
+      QCOMPARE(music->position(), position);
+      QCOMPARE(music->isPlaying(), playing);
+    }
+  }
+
+  // Played to its end, a tune starts again at the next status update, endlessly, also while
+  // the board is hidden behind another window.
+  void tuneRepeatsByItself_data() {
+    QTest::addColumn<bool>("boardHidden");
+    QTest::newRow("board showing") << false;
+    QTest::newRow("board hidden") << true;
+  }
+  void tuneRepeatsByItself() {
+    QFETCH(bool, boardHidden);
+    Board board;
+    Form1& f = board.form;
+    MediaControl* music = f.slot(musicSlot);
+    writeTune(board.dir, "music1.mid", 1);
+    f.Label7_Click();
+    if (boardHidden) f.hide();
+    for (int run = 0; run < 3; ++run) {
+      QVERIFY(peak(playFor(100)) > 0.01f);  // the tune is heard from its start
+      playFor(450);
+      QCOMPARE(music->position(), music->length());
+      QVERIFY(!music->isPlaying());
+      QTRY_VERIFY_WITH_TIMEOUT(music->isPlaying(), 5000);  // the next status update
+      QCOMPARE(music->position(), 0);
+    }
+  }
+
+  void stopButtonSilencesForGood() {
+    Board board;
+    Form1& f = board.form;
+    MediaControl* music = f.slot(musicSlot);
+    writeTune(board.dir, "music1.mid", 1);
+    f.Label7_Click();
+    playFor(200);
+    f.Stopmusic_Click();
+    QCOMPARE(f.Label1->text(), QStringLiteral("Stop"));
+    for (int i = 0; i < 3; ++i) {
+      f.tl = -1;
+      QTRY_VERIFY_WITH_TIMEOUT(f.tl != -1, 5000);  // a repeat check has run
+      playFor(500);
+    }
+    QVERIFY(!music->isPlaying());
+    QCOMPARE(music->position(), 0);
+    QVERIFY(peak(playFor(100)) < 0.001f);  // at most a fading tail
+  }
+
+  // Another start button, or the same one, starts its tune from the beginning.
+  void switchingTunes_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("length");
+    QTest::newRow("another tune") << "Label8" << 1500;
+    QTest::newRow("the same tune") << "Label7" << 1000;
+  }
+  void switchingTunes() {
+    QFETCH(QString, button);
+    QFETCH(int, length);
+    Board board;
+    Form1& f = board.form;
+    MediaControl* music = f.slot(musicSlot);
+    writeTune(board.dir, "music1.mid", 2);
+    writeTune(board.dir, "music2.mid", 3);
+    f.Label7_Click();
+    playFor(600);
+    QCOMPARE(music->position(), 600);
+    QTest::mouseClick(f.findChild<tk::Label*>(button), Qt::LeftButton);
+    QCOMPARE(music->length(), length);
+    QCOMPARE(music->position(), 0);
+    QVERIFY(music->isPlaying());
+    playFor(300);
+    QCOMPARE(music->position(), 300);
   }
 
   void stripAtStart() {

@@ -3,9 +3,71 @@
 #include "BoardFixture.h"
 #include "app/SoundSlots.h"
 
+#include "support/Heard.h"
+
 #include <QAbstractButton>
+#include <QFile>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
+
+// A second of a tone at `hz`, repeated for `seconds`, at the engine's rate: what the
+// microphone hears.
+std::vector<float> voiceInput(double hz, int seconds) {
+  const int rate = AudioEngine::instance().sampleRate();
+  std::vector<float> mono(std::size_t(rate * seconds));
+  for (std::size_t i = 0; i < mono.size(); ++i) mono[i] = float(0.5 * std::sin(2 * M_PI * hz * double(i) / rate));
+  return mono;
+}
+
+// The samples of a 16-bit mono PCM WAV file as the engine writes it; empty when it is not one.
+std::vector<float> wavSamples(const QString& path, int* rate = nullptr) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray b = f.readAll();
+  if (b.size() < 44 || !b.startsWith("RIFF") || b.mid(8, 8) != "WAVEfmt " || b.mid(36, 4) != "data") return {};
+  if (qFromLittleEndian<quint16>(b.constData() + 22) != 1 || qFromLittleEndian<quint16>(b.constData() + 34) != 16) return {};
+  if (rate) *rate = int(qFromLittleEndian<quint32>(b.constData() + 24));
+  const int frames = int(qFromLittleEndian<quint32>(b.constData() + 40) / 2);
+  std::vector<float> samples(std::size_t(std::min<qsizetype>(frames, (b.size() - 44) / 2)));
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = qFromLittleEndian<qint16>(b.constData() + 44 + 2 * i) / 32767.0f;
+  return samples;
+}
+
+// The largest difference between a saved recording and what went in, sample by sample.
+float difference(const std::vector<float>& saved, const std::vector<float>& input) {
+  float worst = 0;
+  for (std::size_t i = 0; i < saved.size() && i < input.size(); ++i) worst = std::max(worst, std::fabs(saved[i] - input[i]));
+  return worst;
+}
+
+// While it lives, this thread writes only where the file permissions allow, also as root:
+// it gives up the capabilities that override them (and takes them back at the end).
+class PermissionsApply {
+ public:
+  PermissionsApply() {
+    syscall(SYS_capget, &header_, saved_);
+    __user_cap_data_struct reduced[2];
+    std::memcpy(reduced, saved_, sizeof reduced);
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+      reduced[cap / 32].effective &= ~(1u << (cap % 32));
+    syscall(SYS_capset, &header_, reduced);
+  }
+  ~PermissionsApply() { syscall(SYS_capset, &header_, saved_); }
+  PermissionsApply(const PermissionsApply&) = delete;
+  PermissionsApply& operator=(const PermissionsApply&) = delete;
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2]{};
+};
 
 // A grown-up's or the child's step on the recorder.
 void perform(Form1& board, const QString& step) {
@@ -21,12 +83,27 @@ void perform(Form1& board, const QString& step) {
 
 bool shown(const QWidget* w) { return !w->isHidden(); }
 
+// Shows the recorder panel in the play and record mode.
+void showRecorder(Form1& board) {
+  perform(board, QStringLiteral("play and record"));
+  perform(board, QStringLiteral("tick"));
+}
+
+// One second of recording, then the timer's tick; returns what the display shows after it.
+QString secondGoesBy(Form1& board) {
+  playFor(1000);
+  emit board.Timer1->Tick();
+  return board.Label1->text();
+}
+
 }  // namespace
 
 class RecorderTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { AudioEngine::useManualOutput(); }
+
   void menuFollowsTheMode_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<bool>("playOnlyItem");
@@ -129,6 +206,149 @@ class RecorderTest : public QObject {
     QCOMPARE(shown(f.Check1), box);
     QCOMPARE(f.Check1->isChecked(), ticked);
     if (!box) QVERIFY(!shown(f.Label5) && !shown(f.Label10));
+  }
+
+  // Ticking stops the tune without rewinding it, so the repeat check leaves it alone; clearing
+  // the box does not bring it back.
+  void tickingStopsTheTuneWhereItIs() {
+    Board board;
+    Form1& f = board.form;
+    MediaControl* music = f.slot(musicSlot);
+    writeTune(board.dir, "music1.mid", 2);
+    f.Label7_Click();
+    playFor(300);
+    perform(f, QStringLiteral("play only"));
+    perform(f, QStringLiteral("tick"));
+    QVERIFY(!music->isPlaying());
+    QCOMPARE(music->position(), 300);
+    perform(f, QStringLiteral("clear"));
+    for (int i = 0; i < 3; ++i) {
+      f.tl = -1;
+      QTRY_VERIFY_WITH_TIMEOUT(f.tl != -1, 5000);  // a repeat check has run
+      playFor(500);
+    }
+    QVERIFY(!music->isPlaying());
+    QCOMPARE(music->position(), 300);
+  }
+
+  // Record counts six seconds on the display and then writes what the microphone heard to
+  // "/voice.wav", replacing the recording that was there; Play then plays it from its start.
+  // The count goes on while the board is hidden behind another window.
+  void recordAndPlayBack_data() {
+    QTest::addColumn<bool>("boardHidden");
+    QTest::newRow("board showing") << false;
+    QTest::newRow("board hidden") << true;
+  }
+  void recordAndPlayBack() {
+    QFETCH(bool, boardHidden);
+    Board board(ProgramDir::Seed::Assets);
+    Form1& f = board.form;
+    const QString voice = board.dir.file(QStringLiteral("voice.wav"));
+    const int rate = AudioEngine::instance().sampleRate();
+    const std::vector<float> input = voiceInput(330, 8);
+    AudioEngine::instance().setTestInput(input);
+    showRecorder(f);
+
+    QTest::mouseClick(f.slot(recorderSlot)->recordButton(), Qt::LeftButton);
+    QStringList display{f.Label1->text()};
+    QCOMPARE(f.Image1->pictureSource(), board.dir.file(QStringLiteral("TEDBYE.ICO")));
+    QVERIFY(f.Timer1->isEnabled());
+    QCOMPARE(f.Timer1->interval(), 1000);
+    if (boardHidden) f.hide();
+    for (int tick = 1; tick <= 6; ++tick) display << secondGoesBy(f);
+    QCOMPARE(display, (QStringList{"Talk", "1", "2", "3", "4", "5", "Stop"}));
+    QVERIFY(!f.Timer1->isEnabled());
+    QCOMPARE(f.counter, std::int16_t(0));
+
+    int savedRate = 0;
+    const std::vector<float> saved = wavSamples(voice, &savedRate);
+    QCOMPARE(savedRate, rate);
+    QCOMPARE(saved.size(), std::size_t(6 * rate));
+    QVERIFY(difference(saved, input) < 0.001f);
+
+    if (boardHidden) {
+      f.show();
+      QApplication::setActiveWindow(&f);
+      QVERIFY(QTest::qWaitForWindowActive(&f));
+    }
+    f.slot(1)->setFocus();
+    QTest::mouseClick(f.slot(recorderSlot)->playButton(), Qt::LeftButton);
+    QCOMPARE(f.Label1->text(), QStringLiteral("Message"));
+    QCOMPARE(QApplication::focusWidget(), f.Text1);
+    const Match heard = findSound(playFor(6500), rate, voice);
+    QVERIFY(heard.found);
+    QVERIFY(heard.frame < rate / 100);
+  }
+
+  // Record pressed again starts the recording again from the beginning of the file, but the
+  // count goes on: the recording still ends six ticks after the first press.
+  void recordPressedAgainWhileRecording() {
+    Board board(ProgramDir::Seed::Assets);
+    Form1& f = board.form;
+    const int rate = AudioEngine::instance().sampleRate();
+    const std::vector<float> input = voiceInput(440, 8);
+    AudioEngine::instance().setTestInput(input);
+    showRecorder(f);
+    f.MMControl27_RecordClick();
+    QStringList display{f.Label1->text()};
+    display << secondGoesBy(f) << secondGoesBy(f);
+    f.MMControl27_RecordClick();
+    display << f.Label1->text();
+    for (int tick = 3; tick <= 6; ++tick) display << secondGoesBy(f);
+    QCOMPARE(display, (QStringList{"Talk", "1", "2", "Talk", "3", "4", "5", "Stop"}));
+    const std::vector<float> saved = wavSamples(board.dir.file(QStringLiteral("voice.wav")));
+    QCOMPARE(saved.size(), std::size_t(4 * rate));
+    QVERIFY(difference(saved, input) < 0.001f);
+  }
+
+  // A recording that cannot be written leaves the one before as it was.
+  void saveIntoReadOnlyDirectory() {
+    Board board(ProgramDir::Seed::Assets);
+    Form1& f = board.form;
+    const QString voice = board.dir.file(QStringLiteral("voice.wav"));
+    QFile old(voice);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    const QByteArray before = old.readAll();
+    old.close();
+    AudioEngine::instance().setTestInput(voiceInput(550, 8));
+    showRecorder(f);
+    f.MMControl27_RecordClick();
+
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
+    QVERIFY(QFile::setPermissions(voice, QFile::ReadOwner));
+    QVERIFY(QFile::setPermissions(board.dir.path(), readOnly));
+    QStringList display;
+    {
+      PermissionsApply asAnyUser;
+      QFile probe(board.dir.file(QStringLiteral("probe")));
+      QVERIFY2(!probe.open(QIODevice::WriteOnly), "the directory must really refuse writing");
+      for (int tick = 1; tick <= 6; ++tick) display << secondGoesBy(f);
+    }
+    QVERIFY(QFile::setPermissions(board.dir.path(), readOnly | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(voice, QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(display.last(), QStringLiteral("Stop"));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QVERIFY(old.readAll() == before);
+    QCOMPARE(QDir(board.dir.path()).entryList({QStringLiteral("voice*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("voice.wav")});
+  }
+
+  void captionsAnswerOhOh_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Record") << "Label3";
+    QTest::newRow("Play") << "Label4";
+    QTest::newRow("play and record mode") << "Label5";
+    QTest::newRow("play only mode") << "Label10";
+  }
+  void captionsAnswerOhOh() {
+    QFETCH(QString, caption);
+    Board board;
+    Form1& f = board.form;
+    auto* label = f.findChild<tk::Label*>(caption);
+    label->show();
+    label->raise();
+    QTest::mouseClick(label, Qt::LeftButton);
+    QCOMPARE(f.Label1->text(), QStringLiteral("oh oh"));
   }
 
   // A Record button that cannot be used raises nothing.

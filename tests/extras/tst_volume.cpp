@@ -126,9 +126,11 @@ class VolumeTest : public QObject {
     VolumeProgram mixer(board.dir, closing);
     board.form.Volumeon->trigger();
 
+    board.writePicture(QStringLiteral("TEDBYE.ICO"));
     board.form.Label1->setCaption(QStringLiteral("A a"));
     clickLabel(board.form.volume);
     QCOMPARE(board.form.Label1->text(), QString());
+    QCOMPARE(board.form.Image1->pictureSource(), board.dir.file(QStringLiteral("TEDBYE.ICO")));
     QTRY_COMPARE(mixer.starts().size(), 1);
     const qint64 first = mixer.starts()[0];
     QCOMPARE(board.form.MyAppid, first);
@@ -223,6 +225,14 @@ class VolumeTest : public QObject {
     QCOMPARE(messages, expected);
     QCOMPARE(board.form.MyAppid, 0);
     QVERIFY(!board.form.volume->isHidden());
+  }
+
+  void captionAnswersOhOh() {
+    Board board;
+    board.form.Volumeon->trigger();
+    clickLabel(board.form.Label6);
+    QCOMPARE(board.form.Label1->text(), QStringLiteral("oh oh"));
+    QCOMPARE(board.form.MyAppid, 0);
   }
 
   void systemProgramMessage() {

@@ -69,6 +69,11 @@ class TestReadMe : public QObject {
         << QByteArray("K\xe4se \xa9 \x80\x9f\xff\t\x01 end") << 1;
     QTest::newRow("empty file") << QByteArray() << 1;
     QTest::newRow("text that names inst.hlp") << startingText.toLatin1() << 2;
+    QFile bundled(QStringLiteral(TIKKO_ASSETS_DIR "/inst.hin"));
+    if (bundled.open(QIODevice::ReadOnly)) {
+      const QByteArray bytes = bundled.readAll();
+      QTest::newRow("the bundled instructions") << bytes << int(bytes.count("\r\n")) + 1;
+    }
   }
   void filePresent() {
     QFETCH(QByteArray, bytes);

@@ -170,7 +170,7 @@ class TestMediaControl : public QObject {
 
   void waveIsHeardInTheMix();
   void playPrevPlayIsHeardTwiceFromTheStart();
-  void twoDevicesPlayTogether();
+  void soundsPlayTogetherBelowFullScale();
   void stopKeepsThePositionAndPlayGoesOn();
   void everyCommandInEveryState_data();
   void everyCommandInEveryState();
@@ -225,7 +225,7 @@ void TestMediaControl::playPrevPlayIsHeardTwiceFromTheStart() {
   QCOMPARE(countSound(mix, rate, dir.file(QStringLiteral("b.WAV"))), 2);
 }
 
-void TestMediaControl::twoDevicesPlayTogether() {
+void TestMediaControl::soundsPlayTogetherBelowFullScale() {
   ProgramDir dir(ProgramDir::Seed::Empty);
   dir.writeTone(QStringLiteral("a.WAV"), 440, 300);
   dir.writeTone(QStringLiteral("b.WAV"), 700, 300);
@@ -233,10 +233,19 @@ void TestMediaControl::twoDevicesPlayTogether() {
   auto b = waveDevice(dir, QStringLiteral("b.WAV"));
   a->setCommand(QStringLiteral("play"));
   b->setCommand(QStringLiteral("play"));
-  const std::vector<float> mix = pullMs(400);
+  std::vector<float> mix = pullMs(400);
   QVERIFY(findSound(mix, rate, dir.file(QStringLiteral("a.WAV"))).score > 0.6);
   QVERIFY(findSound(mix, rate, dir.file(QStringLiteral("b.WAV"))).score > 0.6);
-  QVERIFY(peak(mix) < 1.0f);
+
+  // Eight loud copies in phase would reach five times full scale: the limiter holds them
+  // below it, and what comes out is still the sound, not a clipped square.
+  std::vector<std::unique_ptr<MediaControl>> loud;
+  for (int i = 0; i < 8; ++i) loud.push_back(waveDevice(dir, QStringLiteral("a.WAV")));
+  for (auto& d : loud) d->setCommand(QStringLiteral("play"));
+  mix = pullMs(400);
+  QVERIFY2(peak(mix) <= 0.9501f, qPrintable(QString::number(peak(mix))));
+  QVERIFY(peak(mix) > 0.5f);
+  QVERIFY(findSound(mix, rate, dir.file(QStringLiteral("a.WAV"))).score > 0.95);
 }
 
 void TestMediaControl::stopKeepsThePositionAndPlayGoesOn() {

@@ -1,0 +1,230 @@
+// The key lock and the task bar on a real X server: run under xvfb-run (see CMakeLists.txt).
+// Whether the keyboard is grabbed is asked as another program would: a second X client tries
+// to grab it. Keys are typed with xdotool, as a person types them.
+#include "app/Form1.h"
+#include "app/Form4.h"
+#include "board/BoardDir.h"
+#include "platform/KeyLock.h"
+
+#include <xcb/xcb.h>
+
+#include <QProcess>
+#include <QTest>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Another client's attempt to grab the keyboard; it lets go at once when it gets it.
+bool anotherClientCanGrab() {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(c)) {
+    xcb_disconnect(c);
+    qFatal("no X server to probe");
+  }
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(
+      c, xcb_grab_keyboard(c, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
+  const bool grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+  std::free(reply);
+  if (grabbed) {
+    xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  }
+  xcb_disconnect(c);
+  return grabbed;
+}
+
+// Everything this program has asked of the X server has been done, and what it answered
+// has been handled.
+void settle() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11->connection();
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+void typeKey(const char* key) {
+  QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)}), 0);
+}
+
+// The child of processEndReleasesTheGrab: holds the lock until it is killed.
+int holdTheLock(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QWidget window;
+  window.resize(200, 200);
+  window.show();
+  platform::setKeyLock(true, &window);
+  QTimer ready;
+  QObject::connect(&ready, &QTimer::timeout, [&] {
+    if (!anotherClientCanGrab()) {
+      ready.stop();
+      std::fputs("locked\n", stdout);
+      std::fflush(stdout);
+    }
+  });
+  ready.start(20);
+  return QApplication::exec();
+}
+
+}  // namespace
+
+class PlatformX11Test : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void cleanup();
+
+  void startUpTakesTheGrab();
+  void keysStillReachTheBox();
+  void popupMenuGivesTheGrabBack();
+  void closingTheBoardKeepsTheLock();
+  void clearingTheLockReleases();
+  void processEndReleasesTheGrab();
+  void windowsStayOffTheTaskBar();
+
+ private:
+  Form1& startBoard();
+  std::unique_ptr<BoardDir> dir_;
+};
+
+void PlatformX11Test::initTestCase() {
+  QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  useManualAudio();
+  QVERIFY(anotherClientCanGrab());
+}
+
+void PlatformX11Test::cleanup() {
+  unloadAllForms();
+  platform::setKeyLock(false);
+  settle();
+  dir_.reset();
+}
+
+Form1& PlatformX11Test::startBoard() {
+  dir_ = std::make_unique<BoardDir>();
+  Form1& board = tk::Forms::startUp<Form1>();
+  [&] { QVERIFY(QTest::qWaitForWindowExposed(&board)); }();
+  return board;
+}
+
+// The lock is set before any window of ours is on the screen; the grab follows as soon as
+// one is.
+void PlatformX11Test::startUpTakesTheGrab() {
+  startBoard();
+  QVERIFY(platform::keyLockSet());
+  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+}
+
+void PlatformX11Test::keysStillReachTheBox() {
+  Form1& board = startBoard();
+  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(board.isActiveWindow(), 10000);
+  typeKey("b");
+  QTRY_COMPARE_WITH_TIMEOUT(board.Label1->caption(), QStringLiteral("B b"), 10000);
+  typeKey("7");
+  QTRY_COMPARE_WITH_TIMEOUT(board.Label1->caption(), QStringLiteral("7"), 10000);
+  QCOMPARE(board.Text1->text(), QString());
+}
+
+// Qt grabs the keyboard for a popup menu and lets go as it closes, which ends our grab too.
+void PlatformX11Test::popupMenuGivesTheGrabBack() {
+  Form1& board = startBoard();
+  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(board.isActiveWindow(), 10000);
+  board.Helpmenu->popup(board.mapToGlobal(QPoint(40, 40)));
+  QTRY_VERIFY_WITH_TIMEOUT(board.Helpmenu->isVisible(), 10000);
+  board.Helpmenu->hide();
+  settle();
+  QVERIFY(!anotherClientCanGrab());
+  QTRY_VERIFY_WITH_TIMEOUT(board.isActiveWindow(), 10000);
+  typeKey("c");
+  QTRY_COMPARE_WITH_TIMEOUT(board.Label1->caption(), QStringLiteral("C c"), 10000);
+}
+
+// The board's window goes, the title window stays: the grab moves to it.
+void PlatformX11Test::closingTheBoardKeepsTheLock() {
+  Form1& board = startBoard();
+  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+  board.close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  settle();
+  QVERIFY(platform::keyLockSet());
+  QVERIFY(!anotherClientCanGrab());
+}
+
+void PlatformX11Test::clearingTheLockReleases() {
+  Form1& board = startBoard();
+  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+  platform::setKeyLock(false);
+  QVERIFY(!platform::keyLockSet());
+  QVERIFY(anotherClientCanGrab());
+  platform::setKeyLock(true, &board);
+  QVERIFY(!anotherClientCanGrab());
+}
+
+// However the process ends, the X server ends its grab.
+void PlatformX11Test::processEndReleasesTheGrab() {
+  QProcess child;
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-the-lock")});
+  QVERIFY(child.waitForStarted());
+  QByteArray said;
+  QTRY_VERIFY_WITH_TIMEOUT((said += child.readAllStandardOutput()).contains("locked"), 20000);
+  QVERIFY(!anotherClientCanGrab());
+  child.kill();
+  QVERIFY(child.waitForFinished());
+  QTRY_VERIFY_WITH_TIMEOUT(anotherClientCanGrab(), 10000);
+}
+
+// The states the window manager reads from a window of ours, as another client reads them.
+static QStringList windowStates(const QWidget& window) {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  const auto atom = [c](const char* name) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return a;
+  };
+  QStringList names;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, xcb_window_t(window.winId()), atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64), nullptr);
+  if (reply && reply->format == 32) {
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i) {
+      xcb_get_atom_name_reply_t* name = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atoms[i]), nullptr);
+      if (name)
+        names << QString::fromLatin1(xcb_get_atom_name_name(name), xcb_get_atom_name_name_length(name));
+      std::free(name);
+    }
+  }
+  std::free(reply);
+  xcb_disconnect(c);
+  return names;
+}
+
+// The board and the title window have no button on the task bar, also once the title window
+// is maximised and the board has been hidden and shown again.
+void PlatformX11Test::windowsStayOffTheTaskBar() {
+  Form1& board = startBoard();
+  Form4& title = tk::Forms::get<Form4>();
+  QVERIFY(QTest::qWaitForWindowExposed(&title));
+  QTRY_VERIFY_WITH_TIMEOUT(windowStates(title).contains(u"_NET_WM_STATE_SKIP_TASKBAR"), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(windowStates(board).contains(u"_NET_WM_STATE_SKIP_TASKBAR"), 10000);
+  board.hide();
+  board.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&board));
+  settle();
+  QTRY_VERIFY_WITH_TIMEOUT(windowStates(board).contains(u"_NET_WM_STATE_SKIP_TASKBAR"), 10000);
+}
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--hold-the-lock") == 0) return holdTheLock(1, argv);
+  QApplication app(argc, argv);
+  PlatformX11Test test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_platform_x11.moc"
