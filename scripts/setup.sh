@@ -12,6 +12,8 @@ packages=(
   timgm6mb-soundfont fonts-liberation2
   # tests: a real X server, a window manager, input and screenshots
   xvfb xauth xdotool openbox imagemagick x11-utils python3 python3-numpy
+  # reliability: fuzzing with clang's libFuzzer, and the read-only test's private mounts
+  clang libclang-rt-14-dev util-linux
   # whole-program benchmark (bench/whole): X events, damage and XTEST from Python
   python3-xlib
 )

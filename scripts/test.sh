@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Sets Tikko up, builds it and runs the whole test suite (unit, end-to-end under Xvfb).
-# Extra arguments go to ctest, e.g. scripts/test.sh -L e2e
+# Sets Tikko up, builds it and runs the whole test suite in three stages:
+#   1. every test (unit, reliability, end-to-end under Xvfb) on the normal build, build/;
+#   2. every test again under AddressSanitizer, UndefinedBehaviorSanitizer and leak checking,
+#      build-asan/ (the leaks of system libraries that are allowed: tests/reliability/lsan.supp);
+#   3. a short fuzz run of every file reader, build-fuzz/ (clang), and the kept crashing inputs.
+# Extra arguments go to both ctest runs, e.g. scripts/test.sh -L e2e
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
@@ -10,5 +14,20 @@ export XDG_RUNTIME_DIR
 XDG_RUNTIME_DIR=$(mktemp -d /tmp/tikko-runtime.XXXXXX)
 chmod 700 "$XDG_RUNTIME_DIR"
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
-cd "$here/build"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+jobs=$(nproc)
+
+echo "== tests"
+(cd "$here/build" && ctest --output-on-failure --parallel "$jobs" "$@")
+
+echo "== tests under the sanitizers"
+cmake -S "$here" -B "$here/build-asan" -G Ninja -DTIKKO_SANITIZE=ON -DTIKKO_BUILD_BENCH=OFF >/dev/null
+cmake --build "$here/build-asan" --parallel "$jobs" >/dev/null
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0"
+export LSAN_OPTIONS="suppressions=$here/tests/reliability/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+(cd "$here/build-asan" && ctest --output-on-failure --parallel "$jobs" --timeout 1500 "$@")
+
+echo "== fuzzing"
+"$here/fuzz/run.sh" --regressions
+# About a minute in all: each of the five sessions for twelve seconds.
+"$here/fuzz/run.sh" 12

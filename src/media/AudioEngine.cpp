@@ -31,6 +31,7 @@ struct AudioEngine::Impl {
   int rate = defaultRate;
   int period = defaultPeriod;
   std::shared_ptr<media::SynthPool> synths;
+  QString soundFont;  // empty: the system's
   std::unique_ptr<media::Mixer> mixer;
   std::unique_ptr<media::Output> output;  // none with the manual output
   // Owners of the voices the mixer holds; the audio thread only sees raw pointers.
@@ -91,6 +92,8 @@ std::vector<float> AudioEngine::pull(int frames) {
   collect();
   return out;
 }
+
+void AudioEngine::useSoundFont(const QString& path) { instance().impl_->soundFont = path; }
 
 void AudioEngine::setTestInput(std::vector<float> mono) { impl_->testInput = std::move(mono); }
 
@@ -164,6 +167,8 @@ void AudioEngine::collect() {
 int AudioEngine::blockFrames() const { return std::max(impl_->period, Impl::blockFrames); }
 
 std::shared_ptr<media::SynthPool> AudioEngine::synths() {
-  if (!impl_->synths) impl_->synths = std::make_shared<media::SynthPool>(impl_->rate);
+  // Tunes still playing keep the pool they took their synth from.
+  if (!impl_->synths || impl_->synths->soundFont() != impl_->soundFont)
+    impl_->synths = std::make_shared<media::SynthPool>(impl_->rate, impl_->soundFont);
   return impl_->synths;
 }

@@ -3,6 +3,7 @@
 // into it (decoded wave files, the MIDI sequencer, the recording). The windows never see
 // it; they talk to MediaControl. Tests use the manual output to hear what was really mixed.
 
+#include <QString>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,11 @@ class AudioEngine {
   // Tests: call before any device opens. The mix is rendered only when pull() asks for it,
   // and "record" reads the test input instead of a microphone.
   static void useManualOutput(int sampleRate = 48000, int periodFrames = 256);
+
+  // Tests: the SoundFont that tunes opened from now on play with, instead of the system's
+  // General MIDI one; an empty path goes back to the system's. A missing or broken file
+  // leaves the tunes silent, still running their course.
+  static void useSoundFont(const QString& path);
 
   // Manual output: renders the next `frames` frames of the mix, interleaved stereo float,
   // advancing every playing source and the recording by that much. With any other output

@@ -14,6 +14,9 @@ namespace {
 
 // Longer files are refused rather than decoded into gigabytes of memory.
 constexpr std::int64_t maxSeconds = 15 * 60;
+// No speech or music is stored at a lower rate; a file that claims one (a few Hz, say) would
+// blow a few kilobytes up into minutes of sound at the output rate, and seconds of work.
+constexpr int minRate = 1000;
 
 bool fail(QString* error, const QString& why) {
   if (error) *error = QStringLiteral("wav: ") + why;
@@ -49,6 +52,10 @@ std::shared_ptr<const Clip> loadClip(const QString& path, int rate, QString* err
   const std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> closer(file, sf_close);
   if (info.channels <= 0 || info.samplerate <= 0) {
     fail(error, QStringLiteral("no channels or no rate: ") + path);
+    return nullptr;
+  }
+  if (info.samplerate < minRate) {
+    fail(error, QStringLiteral("sample rate too low: ") + path);
     return nullptr;
   }
   // Read what is really there: a truncated file holds fewer frames than its header says.

@@ -2,6 +2,7 @@
 
 #include <fluidsynth.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,7 @@ constexpr double synthGain = 0.6;
 
 }  // namespace
 
-SynthPool::SynthPool(int rate) : rate_(rate) {}
+SynthPool::SynthPool(int rate, QString soundFont) : rate_(rate), soundFont_(std::move(soundFont)) {}
 
 SynthPool::~SynthPool() {
   for (fluid_synth_t* s : all_) delete_fluid_synth(s);
@@ -49,8 +50,15 @@ fluid_synth_t* SynthPool::take() {
   }
   fluid_synth_t* s = new_fluid_synth(settings_);
   if (!s) return nullptr;
-  for (const char* path : soundFonts) {
-    if (QFileInfo(QString::fromLatin1(path)).isFile() && fluid_synth_sfload(s, path, 1) != FLUID_FAILED) break;
+  // A SoundFont that is missing or cannot be loaded leaves the synth silent.
+  const auto load = [s](const QString& path) {
+    return QFileInfo(path).isFile() && fluid_synth_sfload(s, QFile::encodeName(path).constData(), 1) != FLUID_FAILED;
+  };
+  if (!soundFont_.isEmpty()) {
+    load(soundFont_);
+  } else {
+    for (const char* path : soundFonts)
+      if (load(QString::fromLatin1(path))) break;
   }
   all_.push_back(s);
   return s;

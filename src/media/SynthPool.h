@@ -4,6 +4,7 @@
 // tune reopened at each start takes a synth that is already loaded. Without a SoundFont the
 // synths are silent and tunes still run their course. UI thread only.
 
+#include <QString>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -15,7 +16,8 @@ namespace media {
 
 class SynthPool {
  public:
-  explicit SynthPool(int rate);
+  // `soundFont` names the SoundFont file; empty means the system's General MIDI one.
+  explicit SynthPool(int rate, QString soundFont = {});
   ~SynthPool();  // deletes the synths; none may be in use
   SynthPool(const SynthPool&) = delete;
   SynthPool& operator=(const SynthPool&) = delete;
@@ -25,8 +27,11 @@ class SynthPool {
   // Back into the pool; the audio thread must no longer use it.
   void give(fluid_synth_t* synth);
 
+  QString soundFont() const { return soundFont_; }
+
  private:
   int rate_;
+  QString soundFont_;
   fluid_settings_t* settings_ = nullptr;
   std::mutex mutex_;
   std::vector<fluid_synth_t*> idle_;

@@ -8,7 +8,6 @@
 // nothing else in the process reaps children it did not start (Qt's QProcess does not).
 #include "platform/Programs.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>

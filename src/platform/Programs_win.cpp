@@ -4,7 +4,6 @@
 // the program to end.
 #include "platform/Programs.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>

@@ -1,5 +1,6 @@
 #include "toolkit/Form.h"
 
+#include "platform/ControlBox.h"
 #include "platform/TaskBar.h"
 #include "toolkit/Keys.h"
 
@@ -119,6 +120,7 @@ void Form::watchKeys() {
 bool Form::event(QEvent* e) {
   if (e->type() == QEvent::Show || e->type() == QEvent::WinIdChange) watchKeys();
   if (e->type() == QEvent::Show && noTaskBarButton_) platform::keepOffTaskBar(windowHandle());
+  if (e->type() == QEvent::Show && fixedBorder_) platform::removeControlBox(windowHandle());
   if (e->type() == QEvent::Show && sizeGranted_ && frameGeometry().size() != outer_) applyOuterSize();
   return QMainWindow::event(e);
 }

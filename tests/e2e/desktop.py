@@ -21,6 +21,10 @@ class Failure(AssertionError):
     pass
 
 
+class DisplayUnavailable(Exception):
+    """The X server on DISPLAY is not the one started for us."""
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -113,7 +117,9 @@ class Desktop:
         self.wm = subprocess.Popen(args, env=env, stdout=self.wm_log, stderr=subprocess.STDOUT)
 
         def running():
-            check(self.wm.poll() is None, "openbox ended at start: see openbox.log")
+            if self.wm.poll() is not None:
+                raise DisplayUnavailable("openbox could not start on %s: %s" % (
+                    os.environ.get("DISPLAY"), open(self.wm_log.name).read().strip()))
             out = run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check_rc=False)
             return "window id" in out
         wait_for(running, 30, "openbox to manage the screen")
@@ -198,8 +204,15 @@ class Desktop:
 
     # ---- mouse and keyboard -------------------------------------------------
 
+    def pointer(self):
+        out = run("xdotool", "getmouselocation", "--shell")
+        return (int(re.search(r"X=(-?\d+)", out).group(1)), int(re.search(r"Y=(-?\d+)", out).group(1)))
+
     def move(self, x, y):
-        run("xdotool", "mousemove", "--sync", str(x), str(y))
+        # Not "mousemove --sync": it waits for a motion that never comes when the pointer is
+        # already there.
+        run("xdotool", "mousemove", str(x), str(y))
+        wait_for(lambda: self.pointer() == (x, y), 10, "the pointer at %d,%d" % (x, y), 0.02)
 
     def click(self, x, y, button=1):
         self.move(x, y)
@@ -216,7 +229,7 @@ class Desktop:
             run("xdotool", "keydown", modifier)
         run("xdotool", "mousedown", str(button))
         for x, y in points[1:]:
-            run("xdotool", "mousemove", "--sync", str(x), str(y))
+            self.move(x, y)
         run("xdotool", "mouseup", str(button))
         if modifier:
             run("xdotool", "keyup", modifier)

@@ -12,7 +12,7 @@ import time
 
 import numpy as np
 
-from desktop import Failure, check, wait_for
+from desktop import check, wait_for
 
 # What the engine hands the output device, as SDL's disk driver writes it: float stereo.
 OUT_RATE = 48000

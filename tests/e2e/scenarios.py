@@ -10,7 +10,7 @@ import numpy as np
 import captions
 import hearing
 import layout as L
-from desktop import Failure, Place, bgr, check, crop, px, run, share_of, wait_for
+from desktop import Failure, Place, bgr, check, crop, run, share_of, wait_for
 from menus import MenuBar
 from program import OUT_RATE
 

@@ -1,8 +1,10 @@
 """Runs one end-to-end scenario of the real program on a real X server.
 
-    xvfb-run -a -s "-screen 0 1280x1024x24" python3 tikko_e2e.py SCENARIO \
-        --tikko build/tikko --assets assets --screens build/e2e-screens
+    python3 tikko_e2e.py SCENARIO --tikko build/tikko --assets assets --screens build/e2e-screens
 
+It runs itself again under `xvfb-run -a -s "-screen 0 1280x1024x24"`, from a display number
+picked at random so that runs side by side (other worktrees, other scenarios) seldom meet,
+and once more on another number when the display turned out to be someone else's.
 The scenario starts a window manager and the program, acts with the mouse and keyboard as a
 person does, and judges only what shows on the screen and what comes out of the sound card.
 Exit code 0 when it passed, 1 when it failed (with the reason, the program's log and a
@@ -11,7 +13,9 @@ screenshot of the moment in the screens folder).
 
 import argparse
 import os
+import random
 import shutil
+import subprocess
 import sys
 import tempfile
 import traceback
@@ -41,13 +45,37 @@ class Session:
             shutil.rmtree(self.workdir, ignore_errors=True)
 
 
+SCREEN = "-screen 0 1280x1024x24"
+NO_DISPLAY = 75  # the inner run could not use its display: try another
+
+
+def under_xvfb(argv):
+    check(shutil.which("xvfb-run") is not None, "missing tool: xvfb-run (run scripts/setup.sh)")
+    for _ in range(4):
+        number = random.randint(100, 4000)
+        with tempfile.TemporaryDirectory() as scratch:
+            started = os.path.join(scratch, "started")
+            code = subprocess.call(["xvfb-run", "-a", "-n", str(number), "-s", SCREEN,
+                                    sys.executable, os.path.abspath(__file__),
+                                    "--inside", started] + argv)
+            # No start at all: Xvfb could not take the display it was given.
+            if code != NO_DISPLAY and (code == 0 or os.path.exists(started)):
+                return code
+        print("display :%d was not ours; trying another" % number)
+    return 1
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("scenario", choices=sorted(scenarios.ALL))
     parser.add_argument("--tikko", required=True)
     parser.add_argument("--assets", required=True)
     parser.add_argument("--screens", required=True)
+    parser.add_argument("--inside", metavar="STARTED", help="already under xvfb-run: touch this")
     args = parser.parse_args()
+    if not args.inside:
+        return under_xvfb(sys.argv[1:])
+    open(args.inside, "w").close()
 
     desktop.require_tools()
     check(os.access(args.tikko, os.X_OK), "no program at " + args.tikko)
@@ -55,6 +83,11 @@ def main():
     passed = False
     try:
         session.desktop.start_window_manager()
+    except desktop.DisplayUnavailable as failure:
+        print(failure)
+        session.close(keep=False)
+        return NO_DISPLAY
+    try:
         scenarios.ALL[args.scenario](session)
         passed = True
     except Failure as failure:

@@ -1,0 +1,152 @@
+// The program in a poor environment: every asset missing, a SoundFont missing or broken, a
+// tune replaced by garbage while it runs. It keeps working and shows nothing it does not
+// allow: no message box, no crash, the board still answers.
+#include "app/Form1.h"
+#include "app/SoundSlots.h"
+#include "board/BoardDir.h"
+#include "colors_shapes/Form2.h"
+#include "chalkboard/Form3.h"
+#include "media/AudioEngine.h"
+#include "platform/MessageBox.h"
+#include "support/Heard.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+QStringList messages;
+
+// A tile and a key still answer: the display shows the letter.
+void boardAnswers(Form1& board) {
+  QTest::mouseClick(board.tiles[1], Qt::LeftButton);
+  QCOMPARE(board.Label1->caption(), QStringLiteral("B b"));
+  QTest::keyClick(board.windowHandle(), 'm');
+  QCOMPARE(board.Label1->caption(), QStringLiteral("M m"));
+}
+
+// The length of a tune, heard to its end and beyond; the repeat check starts it again.
+void heardToItsEndAndAgain(Form1& board, int* starts) {
+  MediaControl* music = board.slot(musicSlot);
+  const int length = music->length();
+  QVERIFY(length > 0);
+  QVERIFY(music->isPlaying());
+  int last = music->position();
+  *starts = 0;
+  // Pull through one and a half lengths, letting the status events run as they go.
+  for (int heard = 0; heard < length * 3 / 2; heard += 50) {
+    listen(50);
+    QTest::qWait(1);
+    QCoreApplication::processEvents();
+    if (music->position() < last) ++*starts;
+    last = music->position();
+  }
+}
+
+}  // namespace
+
+class EnvironmentTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    useManualAudio();
+    platform::setMessageHook([](const QString& text) { messages << text; });
+  }
+  void cleanup() {
+    unloadAllForms();
+    AudioEngine::useSoundFont(QString());
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+    messages.clear();
+  }
+
+  // An empty program directory: nothing opens, nothing sounds, every window still works.
+  void everyAssetMissing() {
+    ProgramDir dir(ProgramDir::Seed::Empty);
+    Form1& board = tk::Forms::startUp<Form1>();
+    for (int n = 1; n <= 42; ++n) QCOMPARE(board.slot(n)->isOpen(), n == musicSlot);
+    boardAnswers(board);
+    QTest::mouseClick(board.Label7, Qt::LeftButton);  // a tune that is not there
+    QCOMPARE(board.Label1->caption(), QStringLiteral("Music"));
+    QVERIFY(!board.slot(musicSlot)->isOpen());
+    board.menrecord->trigger();
+    QTest::mouseClick(board.Check1, Qt::LeftButton);
+    QTest::mouseClick(board.slot(recorderSlot)->recordButton(), Qt::LeftButton);  // nothing to record over
+    QVERIFY(!board.slot(recorderSlot)->isRecording());
+    QTest::mouseClick(board.colorshapes, Qt::LeftButton);
+    QVERIFY(tk::Forms::get<Form2>().isVisible());
+    QVERIFY(playingSlots(board).empty());
+    QCOMPARE(peak(listen(300)), 0.0f);
+    QVERIFY(!QFile::exists(dir.file(QStringLiteral("voice.wav"))));
+  }
+
+  // Without a usable SoundFont a tune is silent, but still runs its course and repeats.
+  void soundFontUnusable_data() {
+    QTest::addColumn<QByteArray>("contents");  // empty: no file at all
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("garbage") << QByteArray(4096, '\x5a');
+    QByteArray truncated("RIFF\x10\x00\x10\x00sfbkLIST", 16);
+    QTest::newRow("truncated header") << truncated;
+  }
+  void soundFontUnusable() {
+    QFETCH(QByteArray, contents);
+    BoardDir dir;
+    QFile::copy(QStringLiteral(TIKKO_ASSETS_DIR "/music1.mid"), dir.file(QStringLiteral("music1.mid")));
+    const QString font = dir.file(QStringLiteral("broken.sf2"));
+    if (!contents.isEmpty()) dir.writeBytes(QStringLiteral("broken.sf2"), contents);
+    AudioEngine::useSoundFont(font);
+    Form1& board = tk::Forms::startUp<Form1>();
+    QTest::mouseClick(board.Label7, Qt::LeftButton);
+    QVERIFY(board.slot(musicSlot)->isOpen());
+    QCOMPARE(peak(listen(500)), 0.0f);  // silent: the system's SoundFont was not taken instead
+    int starts = 0;
+    heardToItsEndAndAgain(board, &starts);
+    QCOMPARE(starts, 1);
+    boardAnswers(board);  // the keys still sound over it
+    listen(400);
+    QTest::keyClick(board.windowHandle(), 'm');
+    QVERIFY(findSound(listen(400), AudioEngine::instance().sampleRate(), dir.wav(13)).found);
+  }
+
+  // A tune file overwritten while the program runs: its next start opens nothing and shows
+  // "Music" as any start does; the board plays on, and a good file plays again.
+  void tuneReplacedByGarbage_data() {
+    QTest::addColumn<QByteArray>("garbage");
+    QTest::newRow("random bytes") << QByteArray("\x13\x37garbage, not a tune\x00\xff", 24);
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("header only") << QByteArray("MThd\x00\x00\x00\x06\x00\x01\x00\x02\x00\x60", 14);
+    QTest::newRow("a wave file") << QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16);
+  }
+  void tuneReplacedByGarbage() {
+    QFETCH(QByteArray, garbage);
+    BoardDir dir;
+    const QString tune = dir.file(QStringLiteral("music2.mid"));
+    QFile::copy(QStringLiteral(TIKKO_ASSETS_DIR "/music2.mid"), tune);
+    Form1& board = tk::Forms::startUp<Form1>();
+    QTest::mouseClick(board.Label8, Qt::LeftButton);
+    listen(200);
+    QVERIFY(board.slot(musicSlot)->isPlaying());
+
+    QFile::remove(tune);
+    dir.writeBytes(QStringLiteral("music2.mid"), garbage);
+    QTest::mouseClick(board.Label8, Qt::LeftButton);
+    QCOMPARE(board.Label1->caption(), QStringLiteral("Music"));
+    QVERIFY(!board.slot(musicSlot)->isOpen());
+    for (int i = 0; i < 10; ++i) {  // the repeat check runs on a closed device
+      listen(100);
+      QTest::qWait(5);
+    }
+    boardAnswers(board);
+
+    QFile::remove(tune);
+    QFile::copy(QStringLiteral(TIKKO_ASSETS_DIR "/music2.mid"), tune);
+    QTest::mouseClick(board.Label8, Qt::LeftButton);
+    listen(200);
+    QVERIFY(board.slot(musicSlot)->isPlaying());
+  }
+};
+
+QTEST_MAIN(EnvironmentTest)
+#include "tst_environment.moc"
