@@ -104,8 +104,12 @@ void MediaControl::Impl::run(const QString& word) {
   const QString w = word.trimmed();
   for (const CommandWord& c : commandWords) {
     if (w.compare(QLatin1String(c.word), Qt::CaseInsensitive) == 0) {
+      // A tune takes its commands at the next block the mixer renders, so a resting output
+      // must render again. Wave sounds and recordings wake it themselves as they start, and
+      // a command to a device with nothing in the mixer leaves the output resting.
+      const bool hadTune = tune != nullptr;
       (this->*c.run)();
-      AudioEngine::instance().wake();
+      if (hadTune || tune) AudioEngine::instance().wake();
       break;
     }
   }

@@ -127,6 +127,11 @@ void TestHeadless::clockRestsWhileNothingSoundsAndWakesForTheNext() {
   dev.setDeviceType(QStringLiteral("WaveAudio"));
   dev.setFileName(dir.file(QStringLiteral("a.WAV")));
   dev.setCommand(QStringLiteral("open"));
+  // A sequencer with nothing to play, told again and again to start over (as the board's
+  // repeat check does when no tune could be opened), has nothing to wake the clock for.
+  MediaControl empty;
+  empty.setDeviceType(QStringLiteral("Sequencer"));
+  empty.setCommand(QStringLiteral("open"));
   AudioEngine& engine = AudioEngine::instance();
   for (int round = 0; round < 2; ++round) {
     dev.setCommand(QStringLiteral("play"));
@@ -135,6 +140,9 @@ void TestHeadless::clockRestsWhileNothingSoundsAndWakesForTheNext() {
     QTRY_VERIFY_WITH_TIMEOUT(engine.outputResting(), 10000);
     const long before = threadSwitches("tikko-clock");
     QVERIFY(before >= 0);
+    for (int i = 0; i < 10; ++i) {
+      for (const char* word : {"stop", "seek", "prev", "play"}) empty.setCommand(QLatin1String(word));
+    }
     QTest::qWait(200);  // a clock that kept time would be switched dozens of times meanwhile
     QVERIFY2(threadSwitches("tikko-clock") - before <= 1, qPrintable(QString::number(threadSwitches("tikko-clock") - before)));
   }
