@@ -25,7 +25,10 @@ cmake --build "$here/build-asan" --parallel "$jobs" >/dev/null
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$here/tests/reliability/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-(cd "$here/build-asan" && ctest --output-on-failure --parallel "$jobs" --timeout 1500 "$@")
+# The end-to-end scenarios listen to a real-time sound card: under the sanitizers' slowdown they
+# get two at a time, so a crowded machine cannot starve the program's audio.
+(cd "$here/build-asan" && ctest --output-on-failure --parallel "$jobs" --timeout 1500 -LE e2e "$@")
+(cd "$here/build-asan" && ctest --output-on-failure --parallel 2 --timeout 1500 -L e2e "$@")
 
 echo "== fuzzing"
 "$here/fuzz/run.sh" --regressions
