@@ -19,6 +19,7 @@ mkdir -p "$progdir"
 for f in "$here"/assets/*.*; do
   name=$(basename "$f")
   if [ "$name" = voice.wav ] && [ -e "$progdir/$name" ]; then continue; fi
+  [ "$name" = README.md ] && continue  # the assets' own notes, not a program file
   cp -f "$f" "$progdir/$name"
 done
 cd "$progdir"
