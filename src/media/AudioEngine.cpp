@@ -43,6 +43,17 @@ struct AudioEngine::Impl {
     output.reset();  // joins the output's thread
     kind = OutputKind::None;
   }
+  // The card went away while we played: our own clock takes over the same mixer at the
+  // same rate, so every voice, tune and recording goes on from where it stood, unheard.
+  void replaceLostOutput() {
+    auto* card = kind == OutputKind::Sdl ? static_cast<media::SdlOutput*>(output.get()) : nullptr;
+    if (!card || !card->lost()) return;
+    qCDebug(lcMedia, "sdl: output device lost; the clock of our own takes over");
+    output.reset();  // unparks SDL's thread and closes the device: no callback runs after this
+    output = std::make_unique<media::HeadlessOutput>(*mixer, rate, period);
+    kind = OutputKind::Headless;
+    if (!captures.empty()) output->setBusy(true);
+  }
   static constexpr int blockFrames = 4096;
   void makeMixer() {
     if (!mixer) mixer = std::make_unique<media::Mixer>(rate, std::max(period, blockFrames));
@@ -153,6 +164,7 @@ void AudioEngine::wake() {
 
 void AudioEngine::collect() {
   if (!impl_->mixer) return;
+  impl_->replaceLostOutput();
   auto& playing = impl_->playing;
   while (media::Voice* done = impl_->mixer->takeFinished()) {
     const auto it = std::find_if(playing.begin(), playing.end(),

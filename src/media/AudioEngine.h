@@ -50,7 +50,9 @@ class AudioEngine {
   bool start(std::shared_ptr<media::Voice> voice);
   // A command changed a voice: an output resting while nothing changed takes up its clock.
   void wake();
-  // Releases the voices that have finished playing. Cheap; called by the devices often.
+  // Releases the voices that have finished playing, and moves everything that plays over to
+  // the engine's own clock when the sound card has gone away. Cheap; called by the devices
+  // at every command and status tick.
   void collect();
   // From now until stopRecording(), the default input (with the manual output: the test
   // input, from its beginning) is written into `recording`. Without an input nothing is.

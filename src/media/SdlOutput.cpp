@@ -59,6 +59,11 @@ SdlOutput::~SdlOutput() {
   if (device_) SDL_CloseAudioDevice(device_);  // waits for the callback to return
 }
 
+// SDL marks a device it has found gone as stopped; paused and playing devices, parked ones
+// included, are still there. The look reads two flags and takes no lock, so it neither
+// waits for a parked device nor costs a command anything.
+bool SdlOutput::lost() const { return mixer_ && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED; }
+
 void SdlOutput::start(Mixer& mixer) {
   SDL_LockAudioDevice(device_);
   mixer_ = &mixer;

@@ -36,6 +36,11 @@ class SdlOutput final : public Output {
   void wake() override;
   void setBusy(bool busy) override;
   bool parked() const override { return parked_.load(std::memory_order_acquire); }
+  // UI thread: the device went away while open (a headset unplugged, a card removed).
+  // Nothing is heard from it again: SDL 2.26 calls the callback on, throwing the mix away at
+  // a pace of whole milliseconds (other drivers and versions may stop calling it at all).
+  // A parked device is not lost, only held.
+  bool lost() const;
 
  private:
   SdlOutput() = default;
