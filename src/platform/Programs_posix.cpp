@@ -8,10 +8,10 @@
 // nothing else in the process reaps children it did not start (Qt's QProcess does not).
 #include "platform/Programs.h"
 
-#include <QEventLoop>
+#include "platform/EventWait.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -31,7 +31,6 @@ const QString systemVolumeProgram = QStringLiteral("/usr/bin/pavucontrol");
 // How long a program may take to close once asked, and to go once killed.
 constexpr int closeWaitMs = 2000;
 constexpr int killWaitMs = 1000;
-constexpr int pollMs = 10;
 
 QString& volumeProgramForTests() {
   static QString path;
@@ -65,17 +64,7 @@ bool signalIfRunning(pid_t pid, int signal) {
 
 // Handles events until our child `pid` has ended or `ms` have passed; true when it ended.
 bool waitForEnd(pid_t pid, int ms) {
-  if (!stillRuns(pid)) return true;
-  QEventLoop loop;
-  QTimer poll;
-  poll.setInterval(pollMs);
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (!stillRuns(pid)) loop.quit();
-  });
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  poll.start();
-  loop.exec();
-  return !stillRuns(pid);
+  return waitHandlingEvents([&] { return !stillRuns(pid); }, ms);
 }
 
 }  // namespace

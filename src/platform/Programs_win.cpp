@@ -4,10 +4,10 @@
 // the program to end.
 #include "platform/Programs.h"
 
+#include "platform/EventWait.h"
+
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <map>
 
@@ -22,7 +22,6 @@ const QString systemVolumeProgram = QStringLiteral("c:\\windows\\sndvol32.exe");
 
 constexpr int closeWaitMs = 2000;
 constexpr int killWaitMs = 1000;
-constexpr int pollMs = 10;
 
 QString& volumeProgramForTests() {
   static QString path;
@@ -63,18 +62,9 @@ HWND windowOf(DWORD id) {
   return search.found;
 }
 
+// Handles events until our child `id` has ended or `ms` have passed; true when it ended.
 bool waitForEnd(DWORD id, int ms) {
-  if (!stillRuns(id)) return true;
-  QEventLoop loop;
-  QTimer poll;
-  poll.setInterval(pollMs);
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (!stillRuns(id)) loop.quit();
-  });
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  poll.start();
-  loop.exec();
-  return !stillRuns(id);
+  return waitHandlingEvents([&] { return !stillRuns(id); }, ms);
 }
 
 }  // namespace
