@@ -12,17 +12,7 @@ packages=(
   cmake g++ ninja-build qt6-base-dev               # the picture generator
   fonts-comic-neue fonts-dejavu-core               # the fonts the pictures are drawn with
 )
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+"$here/scripts/install-packages.sh" "${packages[@]}"
 
 echo "pictures"
 runtime=$(mktemp -d /tmp/tikko-assets.XXXXXX)

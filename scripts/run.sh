@@ -7,12 +7,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 
 # The desktop's mixer program, which the board's volume button starts (the tests use a
 # stand-in of their own, so only running needs it).
-if ! dpkg-query -W -f='${Status}' pavucontrol 2>/dev/null | grep -q "install ok installed"; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends pavucontrol
-fi
+"$here/scripts/install-packages.sh" pavucontrol
 
 progdir="${XDG_DATA_HOME:-$HOME/.local/share}/tikko"
 mkdir -p "$progdir"
