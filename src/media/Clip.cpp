@@ -31,8 +31,10 @@ void store(const std::vector<float>& in, Clip& clip) {
   clip.scale = std::max(peak / 32767.0f, 1.0f / 32768);
   const float toInt = 1.0f / clip.scale;
   clip.samples.resize(in.size());
+  // Rounds half away from zero, as lround() does, without a library call per sample.
   for (std::size_t i = 0; i < in.size(); ++i) {
-    clip.samples[i] = std::int16_t(std::clamp(std::lround(in[i] * toInt), -32768L, 32767L));
+    const float x = std::clamp(in[i] * toInt, -32768.0f, 32767.0f);
+    clip.samples[i] = std::int16_t(x + (x < 0 ? -0.5f : 0.5f));
   }
 }
 

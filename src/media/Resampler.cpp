@@ -7,6 +7,10 @@
 #include <mutex>
 #include <numeric>
 
+#if defined(__SSE__) || defined(_M_X64)
+#include <xmmintrin.h>
+#endif
+
 namespace media {
 namespace {
 
@@ -71,21 +75,28 @@ std::shared_ptr<const Filter> filterFor(int inRate, int outRate, int phases) {
   return slot;
 }
 
-// Eight independent sums, so that the compiler keeps them in vector registers.
-template <int width>
-inline float dot(const float* taps, const float* src) {
-  float acc[8] = {};
-  for (int j = 0; j < width; j += 8)
-    for (int k = 0; k < 8; ++k) acc[k] += taps[j + k] * src[j + k];
-  return ((acc[0] + acc[4]) + (acc[1] + acc[5])) + ((acc[2] + acc[6]) + (acc[3] + acc[7]));
+#if defined(__SSE__) || defined(_M_X64)
+// Eight taps at a time in two vector registers; the compilers we use do not vectorise the
+// plain loop below at -O2, and this is most of the start-up's work.
+inline float dot(const float* taps, const float* src, int width) {
+  __m128 a = _mm_setzero_ps(), b = _mm_setzero_ps();
+  for (int j = 0; j < width; j += 8) {
+    a = _mm_add_ps(a, _mm_mul_ps(_mm_loadu_ps(taps + j), _mm_loadu_ps(src + j)));
+    b = _mm_add_ps(b, _mm_mul_ps(_mm_loadu_ps(taps + j + 4), _mm_loadu_ps(src + j + 4)));
+  }
+  float acc[4];
+  _mm_storeu_ps(acc, _mm_add_ps(a, b));
+  return (acc[0] + acc[2]) + (acc[1] + acc[3]);
 }
-
+#else
+// Eight independent sums, so that the compiler may keep them in vector registers.
 inline float dot(const float* taps, const float* src, int width) {
   float acc[8] = {};
   for (int j = 0; j < width; j += 8)
     for (int k = 0; k < 8; ++k) acc[k] += taps[j + k] * src[j + k];
   return ((acc[0] + acc[4]) + (acc[1] + acc[5])) + ((acc[2] + acc[6]) + (acc[3] + acc[7]));
 }
+#endif
 
 }  // namespace
 
@@ -112,7 +123,7 @@ std::vector<float> resample(const float* in, std::int64_t frames, int channels, 
     float* dst = &out[std::size_t(n * channels)];
     if (first >= 0 && first + width <= frames) {
       if (channels == 1) {
-        dst[0] = width == 16 ? dot<16>(taps, in + first) : dot(taps, in + first, width);
+        dst[0] = dot(taps, in + first, width);
       } else {
         for (int c = 0; c < channels; ++c) {
           const float* src = in + first * channels + c;
