@@ -117,6 +117,15 @@ void Form1::buildSoundSlots() {
   }
 }
 
+QStringList Form1::slotWaveFiles(const QString& programDir) {
+  QStringList files;
+  for (const SoundSlot& row : soundSlots) {
+    if (row.file && QLatin1String(row.deviceType) == QLatin1String("WaveAudio"))
+      files << programDir + QString::fromLatin1(row.file);
+  }
+  return files;
+}
+
 void Form1::Form_Load() {
   // 1. The key lock.
   platform::setKeyLock(true, this);

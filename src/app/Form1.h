@@ -30,6 +30,8 @@ class Form1 : public tk::Form {
 
   // Sound slot n (1 to 42): the device named "MMControl<n>".
   MediaControl* slot(int n) const { return MMControl[std::size_t(n - 1)]; }
+  // The wave files the start-up opens in the slots, in their order, for a program directory.
+  static QStringList slotWaveFiles(const QString& programDir);
 
   // ---- Frame and menus (app) ---------------------------------------------
   QMenu* MemuVolume = nullptr;

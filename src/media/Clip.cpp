@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "media/ClipPrefetch.h"
 #include "media/Resampler.h"
 
 namespace media {
@@ -41,6 +42,14 @@ void store(const std::vector<float>& in, Clip& clip) {
 }  // namespace
 
 std::shared_ptr<const Clip> loadClip(const QString& path, int rate, QString* error) {
+  if (auto ready = takePrefetched(path, rate)) {
+    if (error && !ready->clip) *error = ready->error;
+    return ready->clip;
+  }
+  return decodeClip(path, rate, error);
+}
+
+std::shared_ptr<const Clip> decodeClip(const QString& path, int rate, QString* error) {
   if (path.isEmpty() || !QFileInfo(path).isFile()) {
     fail(error, QStringLiteral("no such file: ") + path);
     return nullptr;

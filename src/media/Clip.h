@@ -23,7 +23,10 @@ struct Clip {
 // Decodes any file libsndfile reads and converts it to `rate`. Fails (nullptr, "wav: ..."
 // in *error) on a missing, unreadable or empty file, a file of another kind, or a header
 // without channels or rate. Prints nothing.
+// A file that prefetchClips() was asked for comes from there, decoded ahead.
 std::shared_ptr<const Clip> loadClip(const QString& path, int rate, QString* error = nullptr);
+// The same, always decoding the file here and now.
+std::shared_ptr<const Clip> decodeClip(const QString& path, int rate, QString* error = nullptr);
 
 // A clip made from mono samples already at `rate` (the recording).
 std::shared_ptr<const Clip> clipFromMono(const std::vector<float>& mono, int rate);

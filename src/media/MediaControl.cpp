@@ -8,6 +8,7 @@
 
 #include "media/AudioEngine.h"
 #include "media/Clip.h"
+#include "media/ClipPrefetch.h"
 #include "media/MidiFile.h"
 #include "media/Recording.h"
 #include "media/SynthPool.h"
@@ -283,6 +284,12 @@ bool MediaControl::isPlaying() const {
   return impl_->voice && !impl_->voice->finished();
 }
 bool MediaControl::isRecording() const { return impl_->recording != nullptr; }
+
+void MediaControl::prefetch(const QStringList& files) {
+  // At the rate the engine will ask of the card; a card that picks another rate costs only
+  // the wasted work, as every open then decodes for itself.
+  media::prefetchClips(files, AudioEngine::instance().sampleRate());
+}
 
 int MediaControl::length() const { return isOpen() ? framesToMs(impl_->frames(), impl_->rate) : 0; }
 int MediaControl::position() const { return isOpen() ? framesToMs(impl_->frame(), impl_->rate) : 0; }

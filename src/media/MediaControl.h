@@ -29,6 +29,7 @@
 // Position = Length).
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -50,6 +51,10 @@ class MediaControl : public QWidget {
  public:
   explicit MediaControl(QWidget* parent = nullptr);
   ~MediaControl() override;  // closes the device
+
+  // Wave files that devices are about to open: their decoding starts now on other cores, and
+  // each "open" of one takes it ready. The start-up calls this before the window system is up.
+  static void prefetch(const QStringList& files);
 
   void setTabStop(bool on);
 
