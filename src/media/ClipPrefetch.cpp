@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <pthread.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <list>
@@ -54,7 +56,10 @@ class Prefetcher {
     // come up, and more would only add their memory pools and compete with the UI thread.
     if (busy_ == 0 && !paths.isEmpty()) {
       ++busy_;
-      std::thread([this] { work(); }).detach();
+      std::thread([this] {
+        pthread_setname_np(pthread_self(), "tikko-decode");  // so a profile names it
+        work();
+      }).detach();
     }
   }
 
