@@ -29,18 +29,18 @@ std::unique_ptr<SynthLibrary> resolve(QLibrary& library) {
     return nullptr;
   }
   auto api = std::make_unique<SynthLibrary>();
-  bool complete = true;
-  const auto find = [&](auto& pointer, const char* name) {
+  const auto find = [&library](auto& pointer, const char* name) {
     pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(library.resolve(name));
-    if (pointer) return;
-    qCWarning(lcMedia, "fluidsynth: %s has no %s; tunes will be silent",
-              qUtf8Printable(library.fileName()), name);
-    complete = false;
+    if (!pointer)
+      qCWarning(lcMedia, "fluidsynth: %s has no %s; tunes will be silent",
+                qUtf8Printable(library.fileName()), name);
+    return pointer != nullptr;
   };
-#define TIKKO_SYNTH_RESOLVE(name) find(api->name, #name);
+  // The library stays loaded when a function is missing: unloading it buys nothing.
+#define TIKKO_SYNTH_RESOLVE(name) \
+  if (!find(api->name, #name)) return nullptr;
   TIKKO_SYNTH_FUNCTIONS(TIKKO_SYNTH_RESOLVE)
 #undef TIKKO_SYNTH_RESOLVE
-  if (!complete) return nullptr;  // the library stays loaded: unloading buys nothing here
   routeSynthLogs(*api);
   return api;
 }
@@ -48,9 +48,10 @@ std::unique_ptr<SynthLibrary> resolve(QLibrary& library) {
 }  // namespace
 
 const SynthLibrary* SynthLibrary::load(const QString& fileName) {
-  // Every name tried, with what it gave; the entries live as long as the process.
+  // Every name tried, with what it gave. Never destroyed: the engine's synths are deleted
+  // through these functions as the program exits, after local statics made later are gone.
   static std::mutex mutex;
-  static std::map<QString, std::unique_ptr<SynthLibrary>> tried;
+  static auto& tried = *new std::map<QString, std::unique_ptr<SynthLibrary>>;
   const std::lock_guard lock(mutex);
   const auto known = tried.find(fileName);
   if (known != tried.end()) return known->second.get();
