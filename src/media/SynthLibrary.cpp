@@ -56,7 +56,8 @@ const SynthLibrary* SynthLibrary::load(const QString& fileName) {
   const auto known = tried.find(fileName);
   if (known != tried.end()) return known->second.get();
   const bool system = fileName.isEmpty();
-  QLibrary library(system ? QString::fromLatin1(systemLibrary.file) : fileName, system ? systemLibrary.version : -1);
+  QLibrary library(system ? QString::fromLatin1(systemLibrary.file) : fileName,
+                   system ? systemLibrary.version : -1);
   return tried.emplace(fileName, resolve(library)).first->second.get();
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "media/MediaLog.h"
 #include "media/SynthLibrary.h"
 
 namespace media {

@@ -1,6 +1,6 @@
 // The program in a poor environment: every asset missing, a SoundFont missing or broken, no
-// usable synthesizer library, a tune replaced by garbage while it runs. It keeps working and shows nothing it does not
-// allow: no message box, no crash, the board still answers.
+// usable synthesizer library, a tune replaced by garbage while it runs. It keeps working and
+// shows nothing it does not allow: no message box, no crash, the board still answers.
 #include "app/Form1.h"
 #include "app/SoundSlots.h"
 #include "board/BoardDir.h"
@@ -27,7 +27,8 @@ struct MediaWarnings {
   MediaWarnings() {
     seen.clear();
     QLoggingCategory::setFilterRules(QStringLiteral("tikko.media.warning=true"));
-    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& where, const QString& text) {
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& where,
+                                         const QString& text) {
       if (type == QtWarningMsg && qstrcmp(where.category, "tikko.media") == 0) seen << text;
       else previous(type, where, text);
     });
