@@ -32,6 +32,7 @@ struct AudioEngine::Impl {
   int period = defaultPeriod;
   std::shared_ptr<media::SynthPool> synths;
   QString soundFont;  // empty: the system's
+  QString synthLibrary;  // empty: the system's
   std::unique_ptr<media::Mixer> mixer;
   std::unique_ptr<media::Output> output;  // none with the manual output
   // Owners of the voices the mixer holds; the audio thread only sees raw pointers.
@@ -105,6 +106,8 @@ std::vector<float> AudioEngine::pull(int frames) {
 }
 
 void AudioEngine::useSoundFont(const QString& path) { instance().impl_->soundFont = path; }
+
+void AudioEngine::useSynthLibrary(const QString& fileName) { instance().impl_->synthLibrary = fileName; }
 
 void AudioEngine::setTestInput(std::vector<float> mono) { impl_->testInput = std::move(mono); }
 
@@ -180,7 +183,8 @@ int AudioEngine::blockFrames() const { return std::max(impl_->period, Impl::bloc
 
 std::shared_ptr<media::SynthPool> AudioEngine::synths() {
   // Tunes still playing keep the pool they took their synth from.
-  if (!impl_->synths || impl_->synths->soundFont() != impl_->soundFont)
-    impl_->synths = std::make_shared<media::SynthPool>(impl_->rate, impl_->soundFont);
-  return impl_->synths;
+  Impl& d = *impl_;
+  if (!d.synths || d.synths->soundFont() != d.soundFont || d.synths->library() != d.synthLibrary)
+    d.synths = std::make_shared<media::SynthPool>(d.rate, d.soundFont, d.synthLibrary);
+  return d.synths;
 }

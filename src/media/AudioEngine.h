@@ -28,6 +28,10 @@ class AudioEngine {
   // General MIDI one; an empty path goes back to the system's. A missing or broken file
   // leaves the tunes silent, still running their course.
   static void useSoundFont(const QString& path);
+  // Tests: the FluidSynth library that tunes opened from now on are made with, by file name,
+  // instead of the system's; an empty name goes back to the system's. One that cannot be
+  // loaded, or lacks a function, leaves the tunes silent, still running their course.
+  static void useSynthLibrary(const QString& fileName);
 
   // Manual output: renders the next `frames` frames of the mix, interleaved stereo float,
   // advancing every playing source and the recording by that much. With any other output

@@ -3,6 +3,7 @@
 #include <fluidsynth.h>
 
 #include "media/MediaLog.h"
+#include "media/SynthLibrary.h"
 
 #include <mutex>
 
@@ -27,11 +28,13 @@ void glibLog(const gchar* domain, GLogLevelFlags, const gchar* message, gpointer
 
 void routeLibraryLogs() {
   static std::once_flag once;
-  std::call_once(once, [] {
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-      fluid_set_log_function(level, fluidLog, nullptr);
-    g_log_set_default_handler(glibLog, nullptr);
-  });
+  std::call_once(once, [] { g_log_set_default_handler(glibLog, nullptr); });
+}
+
+void routeSynthLogs(const SynthLibrary& synth) {
+  routeLibraryLogs();
+  for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+    synth.fluid_set_log_function(level, fluidLog, nullptr);
 }
 
 }  // namespace media

@@ -8,6 +8,12 @@
 Q_DECLARE_LOGGING_CATEGORY(lcMedia)
 
 namespace media {
-// Sends FluidSynth's and glib's logging to lcMedia. Safe to call more than once.
+struct SynthLibrary;
+
+// Sends glib's logging (FluidSynth's SoundFont loader logs through it) to lcMedia. Safe to
+// call more than once.
 void routeLibraryLogs();
+// Sends the logging of a FluidSynth just loaded to lcMedia: call it before anything is made
+// from the library, so that not even its first message reaches the terminal.
+void routeSynthLogs(const SynthLibrary& synth);
 }  // namespace media

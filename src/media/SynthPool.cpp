@@ -1,13 +1,11 @@
 #include "media/SynthPool.h"
 
-#include <fluidsynth.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 
-#include "media/MediaLog.h"
+#include "media/SynthLibrary.h"
 
 namespace media {
 namespace {
@@ -22,11 +20,12 @@ constexpr double synthGain = 0.6;
 
 }  // namespace
 
-SynthPool::SynthPool(int rate, QString soundFont) : rate_(rate), soundFont_(std::move(soundFont)) {}
+SynthPool::SynthPool(int rate, QString soundFont, QString library)
+    : rate_(rate), soundFont_(std::move(soundFont)), library_(std::move(library)) {}
 
 SynthPool::~SynthPool() {
-  for (fluid_synth_t* s : all_) delete_fluid_synth(s);
-  if (settings_) delete_fluid_settings(settings_);
+  for (fluid_synth_t* s : all_) fluid_->delete_fluid_synth(s);
+  if (settings_) fluid_->delete_fluid_settings(settings_);
 }
 
 fluid_synth_t* SynthPool::take() {
@@ -36,23 +35,25 @@ fluid_synth_t* SynthPool::take() {
     idle_.pop_back();
     return s;
   }
-  routeLibraryLogs();
+  if (!fluid_) fluid_ = SynthLibrary::load(library_);
+  if (!fluid_) return nullptr;
+  const SynthLibrary& fl = *fluid_;
   if (!settings_) {
-    settings_ = new_fluid_settings();
+    settings_ = fl.new_fluid_settings();
     if (!settings_) return nullptr;
-    fluid_settings_setnum(settings_, "synth.sample-rate", rate_);
-    fluid_settings_setnum(settings_, "synth.gain", synthGain);
+    fl.fluid_settings_setnum(settings_, "synth.sample-rate", rate_);
+    fl.fluid_settings_setnum(settings_, "synth.gain", synthGain);
     // Only the audio thread touches a synth once it plays, so FluidSynth need not lock.
-    fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
-    fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+    fl.fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
+    fl.fluid_settings_setint(settings_, "synth.cpu-cores", 1);
     // Bounds the work of one period whatever the file asks for; a children's tune uses few.
-    fluid_settings_setint(settings_, "synth.polyphony", 64);
+    fl.fluid_settings_setint(settings_, "synth.polyphony", 64);
   }
-  fluid_synth_t* s = new_fluid_synth(settings_);
+  fluid_synth_t* s = fl.new_fluid_synth(settings_);
   if (!s) return nullptr;
   // A SoundFont that is missing or cannot be loaded leaves the synth silent.
-  const auto load = [s](const QString& path) {
-    return QFileInfo(path).isFile() && fluid_synth_sfload(s, QFile::encodeName(path).constData(), 1) != FLUID_FAILED;
+  const auto load = [&fl, s](const QString& path) {
+    return QFileInfo(path).isFile() && fl.fluid_synth_sfload(s, QFile::encodeName(path).constData(), 1) != FLUID_FAILED;
   };
   if (!soundFont_.isEmpty()) {
     load(soundFont_);
@@ -66,16 +67,17 @@ fluid_synth_t* SynthPool::take() {
 
 void SynthPool::give(fluid_synth_t* synth) {
   if (!synth) return;
+  const SynthLibrary& fl = *fluid_;  // loaded: it made the synth
   // After a reset the voices still release and the reverb still rings for a while: let it
   // ring out here (a few milliseconds of work), so that a reused synth starts silent.
-  fluid_synth_system_reset(synth);
+  fl.fluid_synth_system_reset(synth);
   constexpr int block = 1024;
   float scratch[2 * block];
   for (int rendered = 0; rendered < 3 * rate_; rendered += block) {
-    fluid_synth_write_float(synth, block, scratch, 0, 2, scratch, 1, 2);
+    fl.fluid_synth_write_float(synth, block, scratch, 0, 2, scratch, 1, 2);
     float level = 0;
     for (float x : scratch) level = std::max(level, std::fabs(x));
-    if (level < 1e-5f && fluid_synth_get_active_voice_count(synth) == 0) break;
+    if (level < 1e-5f && fl.fluid_synth_get_active_voice_count(synth) == 0) break;
   }
   const std::lock_guard lock(mutex_);
   idle_.push_back(synth);

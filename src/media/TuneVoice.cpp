@@ -1,9 +1,8 @@
 #include "media/TuneVoice.h"
 
-#include <fluidsynth.h>
-
 #include <algorithm>
 
+#include "media/SynthLibrary.h"
 #include "media/SynthPool.h"
 
 namespace media {
@@ -14,6 +13,7 @@ TuneVoice::TuneVoice(const MidiFile& file, int rate, int maxFrames, std::shared_
       length_(file.lengthUs * rate / 1000000),
       pool_(std::move(pool)),
       synth_(synth),
+      fluid_(synth ? pool_->functions() : nullptr),
       buffer_(std::size_t(maxFrames) * 2) {
   events_.reserve(file.events.size());
   for (const MidiEvent& e : file.events) events_.push_back({e.timeUs * rate / 1000000, e});
@@ -31,18 +31,18 @@ std::int64_t TuneVoice::frame() const {
 void TuneVoice::send(const MidiEvent& e) {
   const int channel = e.status & 0x0F;
   switch (e.status & 0xF0) {
-    case 0x80: fluid_synth_noteoff(synth_, channel, e.data1); break;
+    case 0x80: fluid_->fluid_synth_noteoff(synth_, channel, e.data1); break;
     case 0x90:
-      if (e.data2 == 0) fluid_synth_noteoff(synth_, channel, e.data1);
-      else fluid_synth_noteon(synth_, channel, e.data1, e.data2);
+      if (e.data2 == 0) fluid_->fluid_synth_noteoff(synth_, channel, e.data1);
+      else fluid_->fluid_synth_noteon(synth_, channel, e.data1, e.data2);
       break;
-    case 0xA0: fluid_synth_key_pressure(synth_, channel, e.data1, e.data2); break;
-    case 0xB0: fluid_synth_cc(synth_, channel, e.data1, e.data2); break;
-    case 0xC0: fluid_synth_program_change(synth_, channel, e.data1); break;
-    case 0xD0: fluid_synth_channel_pressure(synth_, channel, e.data1); break;
-    case 0xE0: fluid_synth_pitch_bend(synth_, channel, (e.data2 << 7) | e.data1); break;
+    case 0xA0: fluid_->fluid_synth_key_pressure(synth_, channel, e.data1, e.data2); break;
+    case 0xB0: fluid_->fluid_synth_cc(synth_, channel, e.data1, e.data2); break;
+    case 0xC0: fluid_->fluid_synth_program_change(synth_, channel, e.data1); break;
+    case 0xD0: fluid_->fluid_synth_channel_pressure(synth_, channel, e.data1); break;
+    case 0xE0: fluid_->fluid_synth_pitch_bend(synth_, channel, (e.data2 << 7) | e.data1); break;
     case 0xF0:
-      fluid_synth_sysex(synth_, sysex_.constData() + e.sysexOffset, int(e.sysexLength), nullptr,
+      fluid_->fluid_synth_sysex(synth_, sysex_.constData() + e.sysexOffset, int(e.sysexLength), nullptr,
                         nullptr, nullptr, 0);
       break;
     default: break;
@@ -52,7 +52,7 @@ void TuneVoice::send(const MidiEvent& e) {
 void TuneVoice::render(float* mix, int frames) {
   if (!synth_) return;
   float* buf = buffer_.data();
-  fluid_synth_write_float(synth_, frames, buf, 0, 2, buf, 1, 2);
+  fluid_->fluid_synth_write_float(synth_, frames, buf, 0, 2, buf, 1, 2);
   for (int i = 0; i < 2 * frames; ++i) mix[i] += buf[i];
 }
 
@@ -60,7 +60,7 @@ void TuneVoice::render(float* mix, int frames) {
 void TuneVoice::renderFadeOut(float* mix, int frames) {
   if (!synth_) return;
   float* buf = buffer_.data();
-  fluid_synth_write_float(synth_, frames, buf, 0, 2, buf, 1, 2);
+  fluid_->fluid_synth_write_float(synth_, frames, buf, 0, 2, buf, 1, 2);
   const int fade = std::min(frames, 256);
   for (int i = 0; i < fade; ++i) {
     const float g = 1 - float(i + 1) / float(fade);
@@ -78,7 +78,7 @@ bool TuneVoice::mixInto(float* mix, int frames) {
   std::int64_t at = frame_.load(std::memory_order_relaxed);
   const unsigned seeks = seekRequests_.load(std::memory_order_acquire);
   if (seeks != seeksDone_.load(std::memory_order_relaxed)) {
-    if (synth_) fluid_synth_system_reset(synth_);
+    if (synth_) fluid_->fluid_synth_system_reset(synth_);
     at = 0;
     next_ = 0;
     frame_.store(0, std::memory_order_release);
@@ -90,7 +90,7 @@ bool TuneVoice::mixInto(float* mix, int frames) {
     // rather than letting held notes ring out through their release.
     wasPlaying_ = false;
     renderFadeOut(mix, frames);
-    if (synth_) fluid_synth_all_sounds_off(synth_, -1);
+    if (synth_) fluid_->fluid_synth_all_sounds_off(synth_, -1);
     frame_.store(at, std::memory_order_release);
     return true;
   }
@@ -112,7 +112,7 @@ bool TuneVoice::mixInto(float* mix, int frames) {
       }
     }
     // A paused, silent synth costs nothing; one that still rings out is rendered.
-    const bool sounding = play || (synth_ && fluid_synth_get_active_voice_count(synth_) > 0);
+    const bool sounding = play || (synth_ && fluid_->fluid_synth_get_active_voice_count(synth_) > 0);
     if (sounding) render(mix + 2 * done, chunk);
     resting_ = !sounding;
     done += chunk;

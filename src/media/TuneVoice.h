@@ -18,6 +18,7 @@ typedef struct _fluid_synth_t fluid_synth_t;
 namespace media {
 
 class SynthPool;
+struct SynthLibrary;
 
 class TuneVoice final : public Voice {
  public:
@@ -54,6 +55,7 @@ class TuneVoice final : public Voice {
   std::int64_t length_;
   std::shared_ptr<SynthPool> pool_;
   fluid_synth_t* synth_;  // owned while the voice lives; may be null (then silent)
+  const SynthLibrary* fluid_;  // what drives synth_; null with it
   std::vector<float> buffer_;
 
   std::atomic<bool> playing_{false};

@@ -1,6 +1,6 @@
-// The program in a poor environment: every asset missing, a SoundFont missing or broken, a
-// tune replaced by garbage while it runs. It keeps working and shows nothing it does not
-// allow: no message box, no crash, the board still answers.
+// The program in a poor environment: every asset missing, a SoundFont missing or broken, no
+// usable synthesizer library, a tune replaced by garbage while it runs. It keeps working and
+// shows nothing it does not allow: no message box, no crash, the board still answers.
 #include "app/Form1.h"
 #include "app/SoundSlots.h"
 #include "board/BoardDir.h"
@@ -12,12 +12,33 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTest>
 #include <memory>
 
 namespace {
 
 QStringList messages;
+
+// The engine's warnings while it lives; the engine's log is otherwise quiet.
+struct MediaWarnings {
+  static inline QStringList seen;
+  static inline QtMessageHandler previous = nullptr;
+  MediaWarnings() {
+    seen.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("tikko.media.warning=true"));
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& where,
+                                         const QString& text) {
+      if (type == QtWarningMsg && qstrcmp(where.category, "tikko.media") == 0) seen << text;
+      else previous(type, where, text);
+    });
+  }
+  ~MediaWarnings() {
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+  }
+  int mentioning(const QString& what) const { return int(seen.filter(what).size()); }
+};
 
 // A tile and a key still answer: the display shows the letter.
 void boardAnswers(Form1& board) {
@@ -58,6 +79,7 @@ class EnvironmentTest : public QObject {
   void cleanup() {
     unloadAllForms();
     AudioEngine::useSoundFont(QString());
+    AudioEngine::useSynthLibrary(QString());
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     messages.clear();
   }
@@ -105,6 +127,35 @@ class EnvironmentTest : public QObject {
     heardToItsEndAndAgain(board, &starts);
     QCOMPARE(starts, 1);
     boardAnswers(board);  // the keys still sound over it
+    listen(400);
+    QTest::keyClick(board.windowHandle(), 'm');
+    QVERIFY(findSound(listen(400), AudioEngine::instance().sampleRate(), dir.wav(13)).found);
+  }
+
+  // Without a synthesizer library that can be loaded and has every function the engine
+  // uses, a tune is silent but runs its course and repeats; the log says so once.
+  void synthLibraryUnusable_data() {
+    QTest::addColumn<QString>("library");
+    QTest::newRow("missing") << QStringLiteral("libtikko-no-such-synth.so.3");
+    QTest::newRow("not a synthesizer") << QStringLiteral("libsndfile.so.1");
+  }
+  void synthLibraryUnusable() {
+    QFETCH(QString, library);
+    BoardDir dir;
+    QFile::copy(QStringLiteral(TIKKO_ASSETS_DIR "/music1.mid"), dir.file(QStringLiteral("music1.mid")));
+    AudioEngine::useSynthLibrary(library);
+    const MediaWarnings log;
+    Form1& board = tk::Forms::startUp<Form1>();
+    for (int start = 0; start < 2; ++start) {  // the second start opens the tune again
+      QTest::mouseClick(board.Label7, Qt::LeftButton);
+      QVERIFY(board.slot(musicSlot)->isOpen());
+      QCOMPARE(peak(listen(500)), 0.0f);
+    }
+    int starts = 0;
+    heardToItsEndAndAgain(board, &starts);
+    QCOMPARE(starts, 1);
+    QCOMPARE(log.mentioning(library), 1);
+    boardAnswers(board);
     listen(400);
     QTest::keyClick(board.windowHandle(), 'm');
     QVERIFY(findSound(listen(400), AudioEngine::instance().sampleRate(), dir.wav(13)).found);
