@@ -108,7 +108,9 @@ void Form4::settle() {
   }
   if (onScreen && isVisible()) {
     released_ = true;
-    hide();     // a destroyed window that was not hidden first still counts as shown
+    hide();  // a destroyed window that was not hidden first still counts as shown
+    // A new native window is maximised only by a change of state: showTitle makes one.
+    setWindowState(Qt::WindowNoState);
     destroy();  // the native window and its back buffer go; showing makes new ones
   } else if (!shown && released_) {
     showTitle();

@@ -291,6 +291,7 @@ void StartupTest::titleGoesWhileCovered() {
   }
   QTRY_VERIFY(onScreen(title));
   QVERIFY(title.windowState().testFlag(Qt::WindowMaximized));
+  QVERIFY(title.windowHandle()->windowStates().testFlag(Qt::WindowMaximized));  // asked of the window system
   QVERIFY(title.Command1->isVisible());
 }
 
