@@ -190,6 +190,19 @@ def smaps_rollup(pid):
     return fields["Rss"] / 1024, fields["Pss"] / 1024
 
 
+def xshm_mib(pid):
+    """Resident size of the X shared-memory back buffers (the mappings named memfd:xorg)."""
+    kib, inside = 0, False
+    with open("/proc/%d/smaps" % pid) as f:
+        for line in f:
+            parts = line.split()
+            if "-" in parts[0] and not parts[0].endswith(":"):  # a mapping's first line
+                inside = len(parts) >= 6 and parts[5].startswith("/memfd:xorg")
+            elif inside and parts[0] == "Rss:":
+                kib += int(parts[1])
+    return kib / 1024
+
+
 def threads(pid):
     """Per thread: name, CPU nanoseconds (schedstat), context switches."""
     out = {}
@@ -331,6 +344,7 @@ def one_run(args, screen, full, keys_done):
 
         wait_events(screen, ino, launched + 5)
         r["rss_off_mib"], r["pss_off_mib"] = smaps_rollup(pid)
+        r["xshm_off_mib"] = xshm_mib(pid)
         cpu, cpu_stat, wake, per = idle_cost(screen, ino, pid, args.idle)
         r["cpu_off_pct"], r["cpu_off_stat_pct"], r["wakeups_off_s"] = cpu, cpu_stat, wake
         r["threads_off"] = per
@@ -456,6 +470,7 @@ def main():
         ("launch to board fully drawn (ms)", "launch_drawn_ms", "< 120"),
         ("RSS, music off (MiB)", "rss_off_mib", "< 46"),
         ("PSS, music off (MiB)", "pss_off_mib", ""),
+        ("of it X shared-memory back buffers, memfd:xorg (MiB)", "xshm_off_mib", ""),
         ("RSS, tune playing (MiB)", "rss_music_mib", ""),
         ("PSS, tune playing (MiB)", "pss_music_mib", ""),
         ("idle CPU, music off (% of a core, schedstat)", "cpu_off_pct", "< 0.2"),

@@ -7,6 +7,8 @@
 #include "toolkit/Pictures.h"
 
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -15,6 +17,11 @@ constexpr tk::ControlSpec title[] = {
      .left = 3690, .top = 5970, .width = 2355, .height = 495,
      .font = {"MS Sans Serif", 13.5}, .visible = false},
 };
+
+bool isActivityWindow(const tk::Form* form) {
+  return qobject_cast<const Form1*>(form) || qobject_cast<const Form2*>(form) ||
+         qobject_cast<const Form3*>(form);
+}
 
 }  // namespace
 
@@ -38,11 +45,15 @@ Form4::Form4() {
   connect(client(), &tk::ClientArea::MouseMove, this, &Form4::FitWindows);
   connect(Command1, &tk::Button::MouseMove, this, &Form4::FitWindows);
   connect(Command1, &tk::Button::Click, this, &Form4::Command1_Click);
+  connect(&tk::FormWatch::instance(), &tk::FormWatch::ShownOrHidden, this, [this](tk::Form* form) {
+    if (isActivityWindow(form)) settleLater();
+  });
 }
 
 // Its size is the screen's at once, before the window system has maximised it: the size
 // that FitWindows centres on.
 void Form4::showTitle() {
+  released_ = false;
   if (const QScreen* s = screen()) setGeometry(s->availableGeometry());
   showMaximized();
 }
@@ -67,4 +78,49 @@ void Form4::Command1_Click() {
   board.show();
   board.raise();
   board.activateWindow();
+}
+
+// Windows switch by hiding one and showing another in the same handler: deciding once the
+// event loop runs again sees where the switch ends, and never brings the title back between.
+void Form4::settleLater() {
+  if (settling_) return;
+  settling_ = true;
+  QTimer::singleShot(0, this, &Form4::settle);
+}
+
+// The title goes only once a window covering it is on the screen, so that the screen never
+// shows the desktop in between; a window shown but not exposed yet settles again when it is.
+void Form4::settle() {
+  settling_ = false;
+  if (isUnloading()) return;
+  bool shown = false;
+  bool onScreen = false;
+  for (tk::Form* form : {static_cast<tk::Form*>(tk::Forms::ifLoaded<Form1>()),
+                         static_cast<tk::Form*>(tk::Forms::ifLoaded<Form2>()),
+                         static_cast<tk::Form*>(tk::Forms::ifLoaded<Form3>())}) {
+    if (!form || form->isUnloading() || !form->isVisible() || form->isMinimized()) continue;
+    shown = true;
+    QWindow* native = form->windowHandle();
+    if (native && native->isExposed())
+      onScreen = true;
+    else if (native)
+      native->installEventFilter(this);
+  }
+  if (onScreen && isVisible()) {
+    released_ = true;
+    hide();  // a destroyed window that was not hidden first still counts as shown
+    // A new native window is maximised only by a change of state: showTitle makes one.
+    setWindowState(Qt::WindowNoState);
+    destroy();  // the native window and its back buffer go; showing makes new ones
+  } else if (!shown && released_) {
+    showTitle();
+  }
+}
+
+bool Form4::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Expose && watched->isWindowType()) {
+    watched->removeEventFilter(this);
+    settleLater();
+  }
+  return tk::Form::eventFilter(watched, event);
 }

@@ -52,6 +52,11 @@ QSize screenTwips() {
   return QSize(toTwips(px.width()), toTwips(px.height()));
 }
 
+FormWatch& FormWatch::instance() {
+  static FormWatch watch;
+  return watch;
+}
+
 // ---- ClientArea ----------------------------------------------------------
 
 ClientArea::ClientArea(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
@@ -122,7 +127,9 @@ bool Form::event(QEvent* e) {
   if (e->type() == QEvent::Show && noTaskBarButton_) platform::keepOffTaskBar(windowHandle());
   if (e->type() == QEvent::Show && fixedBorder_) platform::removeControlBox(windowHandle());
   if (e->type() == QEvent::Show && sizeGranted_ && frameGeometry().size() != outer_) applyOuterSize();
-  return QMainWindow::event(e);
+  const bool handled = QMainWindow::event(e);
+  if (e->type() == QEvent::Show || e->type() == QEvent::Hide) emit FormWatch::instance().ShownOrHidden(this);
+  return handled;
 }
 
 QMargins Form::frame() const {

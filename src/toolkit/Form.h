@@ -103,6 +103,17 @@ class Form : public QMainWindow {
 // Screen size in twips.
 QSize screenTwips();
 
+// Raises ShownOrHidden as any form of the program gets its Show or Hide event, for a window
+// that follows what the others do.
+class FormWatch : public QObject {
+  Q_OBJECT
+ public:
+  static FormWatch& instance();
+
+ signals:
+  void ShownOrHidden(tk::Form* form);
+};
+
 // The single instances of the windows. get<F>() loads F when it is not loaded; a window
 // that has been unloaded is loaded afresh by its next use, which runs Form_Load again.
 class Forms {

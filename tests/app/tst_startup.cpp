@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -40,6 +41,22 @@ struct Place {
 
 Place placeOf(const tk::Form& form) { return {form.Left(), form.Top(), form.Width(), form.Height()}; }
 
+// The window is on the screen, so that a person could see and use it.
+bool onScreen(const QWidget& window) {
+  return window.isVisible() && window.windowHandle() && window.windowHandle()->isExposed();
+}
+
+// A window of the program has given back its native window, and so its back buffer.
+bool released(const QWidget& window) { return !window.isVisible() && !window.windowHandle(); }
+
+// Runs what the event loop has queued: what follows a show or a hide is decided there.
+void runQueued() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// Ways for the last activity window on the screen to go.
+enum class Uncover { HideBoard, CloseBoard, CloseColorsAndShapes, CloseChalkBoard };
+
 // A real movement over the widget: Qt drops a move to where the pointer already is.
 void moveOver(QWidget* widget) {
   for (const QPoint p : {widget->rect().topLeft() + QPoint(2, 2), widget->rect().center()})
@@ -62,6 +79,9 @@ class StartupTest : public QObject {
   void mouseOverTitleFitsTheWindows();
   void goToTikko();
   void closingTheBoard();
+  void titleGoesWhileCovered_data();
+  void titleGoesWhileCovered();
+  void switchingWindowsLeavesTheTitleAway();
 
  private:
   Form1& start(bool withSounds = true);
@@ -103,8 +123,8 @@ void StartupTest::startUp() {
   QVERIFY(platform::keyLockSet());
   QVERIFY(board.isVisible());
   auto* title = tk::Forms::ifLoaded<Form4>();
-  QVERIFY(title && title->isVisible() && title->windowState().testFlag(Qt::WindowMaximized));
-  QVERIFY(title->Command1->isVisible());
+  QVERIFY(title && title->windowState().testFlag(Qt::WindowMaximized));
+  QVERIFY(!title->Command1->isHidden());
   QVERIFY(tk::Forms::isLoaded<Form2>() && !tk::Forms::ifLoaded<Form2>()->isVisible());
   QVERIFY(tk::Forms::isLoaded<Form3>() && !tk::Forms::ifLoaded<Form3>()->isVisible());
 
@@ -171,6 +191,8 @@ void StartupTest::boardCoversTheScreen() {
 void StartupTest::mouseOverTitleFitsTheWindows() {
   Form1& board = start();
   Form4& title = tk::Forms::get<Form4>();
+  board.hide();
+  QTRY_VERIFY(onScreen(title));
   moveOver(title.client());
   const QSize screen = tk::screenTwips();
   const Place fitted = placeOf(board);
@@ -196,7 +218,9 @@ void StartupTest::goToTikko() {
   QTest::mouseClick(tk::Forms::get<Form4>().Command1, Qt::LeftButton);
   QCOMPARE(shown, (QStringList{"Form3", "Form2", "Form1"}));
   QTRY_COMPARE(QApplication::activeWindow(), &board);
-  QVERIFY(tk::Forms::get<Form4>().isVisible());
+  // Behind the three, the title stays loaded but lets its native window go.
+  QVERIFY(tk::Forms::isLoaded<Form4>());
+  QTRY_VERIFY(released(tk::Forms::get<Form4>()));
 }
 
 // Closing the board closes its sounds and nothing else; the title window's next use loads
@@ -211,7 +235,7 @@ void StartupTest::closingTheBoard() {
   QVERIFY(!tk::Forms::isLoaded<Form1>());
   QVERIFY(tk::Forms::isLoaded<Form2>() && tk::Forms::isLoaded<Form3>());
   Form4& title = tk::Forms::get<Form4>();
-  QVERIFY(title.isVisible());
+  QTRY_VERIFY(onScreen(title));
   QTRY_VERIFY(board.isNull());
 
   title.Command1->hide();
@@ -224,6 +248,75 @@ void StartupTest::closingTheBoard() {
   QVERIFY(title.Command1->isVisible());
   QTest::mouseClick(title.Command1, Qt::LeftButton);
   QVERIFY(again->isVisible());
+}
+
+void StartupTest::titleGoesWhileCovered_data() {
+  QTest::addColumn<Uncover>("way");
+  QTest::newRow("board hidden") << Uncover::HideBoard;
+  QTest::newRow("board closed") << Uncover::CloseBoard;
+  QTest::newRow("Colors and Shapes closed") << Uncover::CloseColorsAndShapes;
+  QTest::newRow("ChalkBoard closed") << Uncover::CloseChalkBoard;
+}
+
+// While an activity window is on the screen the title window has no native window; once
+// none is, it is back, maximised, with its button.
+void StartupTest::titleGoesWhileCovered() {
+  QFETCH(Uncover, way);
+  Form1& board = start();
+  Form4& title = tk::Forms::get<Form4>();
+  QTRY_VERIFY(onScreen(board));
+  QTRY_VERIFY(released(title));
+  switch (way) {
+    case Uncover::HideBoard:
+      board.hide();
+      break;
+    case Uncover::CloseBoard:
+      board.close();
+      break;
+    case Uncover::CloseColorsAndShapes:
+      board.colorshapes_Click();
+      QTRY_VERIFY(onScreen(tk::Forms::get<Form2>()));
+      runQueued();
+      QVERIFY(released(title));
+      tk::Forms::get<Form2>().close();
+      break;
+    case Uncover::CloseChalkBoard:
+      board.colorshapes_Click();
+      tk::Forms::get<Form2>().Label4_Click();
+      QTRY_VERIFY(onScreen(tk::Forms::get<Form3>()));
+      runQueued();
+      QVERIFY(released(title));
+      tk::Forms::get<Form3>().close();
+      break;
+  }
+  QTRY_VERIFY(onScreen(title));
+  QVERIFY(title.windowState().testFlag(Qt::WindowMaximized));
+  QVERIFY(title.windowHandle()->windowStates().testFlag(Qt::WindowMaximized));  // asked of the window system
+  QVERIFY(title.Command1->isVisible());
+}
+
+// Each switch hides one window and shows another: the title never comes back in between.
+void StartupTest::switchingWindowsLeavesTheTitleAway() {
+  Form1& board = start();
+  Form4& title = tk::Forms::get<Form4>();
+  QTRY_VERIFY(released(title));
+  int titleShown = 0;
+  EventWatch watch(QEvent::Show, [&](QObject* o) { titleShown += o == &title; });
+  Form2& colorsShapes = tk::Forms::get<Form2>();
+  Form3& chalkBoard = tk::Forms::get<Form3>();
+  const std::pair<std::function<void()>, QWidget*> switches[] = {
+      {[&] { board.colorshapes_Click(); }, &colorsShapes},
+      {[&] { colorsShapes.Label4_Click(); }, &chalkBoard},
+      {[&] { chalkBoard.Command1_Click(); }, &colorsShapes},
+      {[&] { colorsShapes.Label1_Click(); }, &board},
+  };
+  for (const auto& [go, to] : switches) {
+    go();
+    QTRY_VERIFY(onScreen(*to));
+    runQueued();
+    QVERIFY(released(title));
+  }
+  QCOMPARE(titleShown, 0);
 }
 
 QTEST_MAIN(StartupTest)

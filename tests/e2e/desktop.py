@@ -96,6 +96,43 @@ class Place:
         return (x + inset, y + inset, px(width) - 2 * inset, px(height) - 2 * inset)
 
 
+class WindowHistory:
+    """What the X server tells of the window manager's frames from the moment this is made:
+    nothing is missed, however briefly a window shows. The window manager puts each window
+    it manages into a frame of its own, a child of the root window, and maps and unmaps the
+    frame with it."""
+
+    def __init__(self):
+        from Xlib import X, display  # python3-xlib
+        self.X = X
+        self.display = display.Display()
+        self.display.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.display.sync()
+        self.frames = {}   # frame id -> [client window id, (x, y, width, height)]
+        self.events = []   # ("map" or "unmap", client window id as xdotool writes it, place)
+
+    def read(self):
+        """The windows mapped and unmapped so far, in order, with their frames' places."""
+        X = self.X
+        self.display.sync()  # the events of everything done before this have arrived
+        while self.display.pending_events():
+            e = self.display.next_event()
+            if e.type == X.ReparentNotify:
+                self.frames[e.parent.id] = [str(e.window.id), None]
+            elif e.type == X.ConfigureNotify and e.window.id in self.frames:
+                self.frames[e.window.id][1] = (e.x, e.y, e.width, e.height)
+            elif e.type in (X.MapNotify, X.UnmapNotify) and not e.send_event and e.window.id in self.frames:
+                client, place = self.frames[e.window.id]
+                self.events.append(("map" if e.type == X.MapNotify else "unmap", client, place))
+            elif e.type == X.UnmapNotify and e.send_event:
+                # A client that takes its window off the screen tells the root window at
+                # once, before the window manager unmaps the frame.
+                for client, place in self.frames.values():
+                    if client == str(e.window.id):
+                        self.events.append(("unmap", client, place))
+        return self.events
+
+
 class Desktop:
     def __init__(self, workdir, screens_dir, scenario):
         self.workdir = workdir
@@ -165,6 +202,10 @@ class Desktop:
 
     def is_shown(self, title_regex):
         return any(w and w.viewable for w in (self.geometry(i) for i in self.window_ids(title_regex)))
+
+    def watch_windows(self):
+        """From now on, every window the window manager puts on the screen or takes off it."""
+        return WindowHistory()
 
     # ---- the screen ---------------------------------------------------------
 

@@ -90,7 +90,6 @@ def board_menus(session, place):
 def start(session):
     """Starts the program and waits for the board in front; returns the board's Place."""
     session.tikko.start()
-    session.desktop.window(L.TITLE)
     return wait_board(session)[0]
 
 
@@ -175,21 +174,26 @@ def read_picture(path):
 @scenario
 def startup(session):
     d, tikko = session.desktop, session.tikko
+    history = d.watch_windows()
     tikko.start()
-    # The title window comes up first, maximised, without a border; the board follows.
-    title = d.window(L.TITLE)
-    screen = d.screenshot().shape
-    check((title.x, title.y, title.width, title.height) == (0, 0, screen[1], screen[0]),
-          "the title window fills the screen: %r" % title)
     board, shot = wait_board(session)
     d.save(shot, "board")
 
-    # The board is in front of the title window, which stays open behind it.
+    # The title window comes up first, maximised, without a border, and stays until the
+    # board is on the screen in front of it; then it leaves the screen: unseen behind the
+    # board, it keeps no window there.
     window = d.window(L.BOARD)
-    stacking = d.stacking()
-    check(title.wid in stacking and window.wid in stacking
-          and stacking.index(title.wid) < stacking.index(window.wid),
-          "the board is stacked above the title window: %r" % stacking)
+    wait_for(lambda: not d.is_shown(L.TITLE), 30, "the title window to leave the screen")
+    events = history.read()
+    maps = [(wid, place) for what, wid, place in events if what == "map"]
+    check(len(maps) == 2 and maps[1][0] == window.wid,
+          "the title window, then the board, came on the screen: %r" % events)
+    title, place = maps[0]
+    screen = d.screenshot().shape
+    check(place == (0, 0, screen[1], screen[0]), "the title window filled the screen: %r" % (place,))
+    order = [(what, wid) for what, wid, _ in events]
+    check(("unmap", title) in order and order.index(("unmap", title)) > order.index(("map", window.wid)),
+          "the title window left the screen after the board came: %r" % events)
 
     # Every tile shows its colour at its place.
     wrong = [name for name, (_, _, left, top, colour, _, _) in L.TILES.items()

@@ -144,7 +144,7 @@ void PlatformX11Test::popupMenuGivesTheGrabBack() {
   QTRY_COMPARE_WITH_TIMEOUT(board.Label1->caption(), QStringLiteral("C c"), 10000);
 }
 
-// The board's window goes, the title window stays: the grab moves to it.
+// The board's window goes, the title window comes back: the grab moves to it.
 void PlatformX11Test::closingTheBoardKeepsTheLock() {
   Form1& board = startBoard();
   QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
@@ -152,7 +152,7 @@ void PlatformX11Test::closingTheBoardKeepsTheLock() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   settle();
   QVERIFY(platform::keyLockSet());
-  QVERIFY(!anotherClientCanGrab());
+  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
 }
 
 void PlatformX11Test::clearingTheLockReleases() {
@@ -206,14 +206,15 @@ static QStringList windowStates(const QWidget& window) {
 }
 
 // The board and the title window have no button on the task bar, also once the title window
-// is maximised and the board has been hidden and shown again.
+// is back, maximised in a new native window, and the board has been hidden and shown again.
 void PlatformX11Test::windowsStayOffTheTaskBar() {
   Form1& board = startBoard();
   Form4& title = tk::Forms::get<Form4>();
-  QVERIFY(QTest::qWaitForWindowExposed(&title));
-  QTRY_VERIFY_WITH_TIMEOUT(windowStates(title).contains(u"_NET_WM_STATE_SKIP_TASKBAR"), 10000);
   QTRY_VERIFY_WITH_TIMEOUT(windowStates(board).contains(u"_NET_WM_STATE_SKIP_TASKBAR"), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(!title.windowHandle(), 10000);  // let go behind the board
   board.hide();
+  QTRY_VERIFY_WITH_TIMEOUT(title.windowHandle() && title.windowHandle()->isExposed(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(windowStates(title).contains(u"_NET_WM_STATE_SKIP_TASKBAR"), 10000);
   board.show();
   QVERIFY(QTest::qWaitForWindowExposed(&board));
   settle();

@@ -3,6 +3,7 @@
 #include "toolkit/Form.h"
 
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 #include <cmath>
@@ -46,6 +47,7 @@ class FormTest : public QObject {
   void getLoadsOnce();
   void unloadedWindowLoadsAfresh();
   void closingUnloadsOnce();
+  void showAndHideAreWatched();
   void sizeRequest_data();
   void sizeRequest();
   void fillScreenCentres_data();
@@ -98,6 +100,21 @@ void FormTest::closingUnloadsOnce() {
   form.close();
   tk::Forms::unload<Probe>();
   QCOMPARE(Probe::unloads, 1);
+}
+
+// Every Show and Hide of a form is told, also the hide of its unloading; a hide of a window
+// already hidden is not.
+void FormTest::showAndHideAreWatched() {
+  QSignalSpy told(&tk::FormWatch::instance(), &tk::FormWatch::ShownOrHidden);
+  Probe& form = tk::Forms::get<Probe>();
+  form.hide();
+  QCOMPARE(told.count(), 0);
+  form.show();
+  form.hide();
+  form.show();
+  tk::Forms::unload<Probe>();
+  QCOMPARE(told.count(), 4);
+  for (const QList<QVariant>& args : told) QCOMPARE(args.at(0).value<tk::Form*>(), &form);
 }
 
 void FormTest::sizeRequest_data() {
