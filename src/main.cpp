@@ -1,12 +1,15 @@
 // Tikko: a learning board for small children.
 #include "app/Form1.h"
+#include "platform/Fonts.h"
 
 #include <QApplication>
 #include <QDir>
 
 int main(int argc, char** argv) {
-  // The board's sounds decode on another core while the window system comes up; the
-  // start-up opens them from the same program directory.
+  // Work that would hold the start-up back runs on other cores while the window system comes
+  // up: the fonts' configuration, and the board's sounds, which the start-up then opens from
+  // the same program directory.
+  platform::warmUpFonts();
   MediaControl::prefetch(Form1::slotWaveFiles(QDir::currentPath()));
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tikko"));

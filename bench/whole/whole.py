@@ -5,6 +5,9 @@ openbox as the window manager and SDL's disk driver as the sound card.
     xvfb-run -a -s "-screen 0 1280x1024x24" /usr/bin/python3 bench/whole/whole.py \
         --tikko build/tikko --assets assets [--runs 5] [--keys 8]
 
+With BENCH_DAMAGES=1 in the environment it prints, for each start, when each window mapped
+and every area the X server reported drawn (ms after launch), to see what the start-up waits on.
+
 Each run (after one warm-up run that only starts the program) measures:
   - launch (just before fork) to the board window mapped (MapNotify) and to the board fully
     drawn (the last damage the X server reports before the screen stays unchanged);
@@ -330,6 +333,9 @@ def one_run(args, screen, full, keys_done):
         wait_events(screen, ino, launched + 10, quiet)
         drawn = max([mapped] + [t for t, *_ in screen.damages])
         r["launch_drawn_ms"] = (drawn - launched) * 1000
+        if os.environ.get("BENCH_DAMAGES"):
+            print("maps", [(round((t - launched) * 1000, 1), title) for t, _, title in screen.maps])
+            print("damages", [(round((x[0] - launched) * 1000, 1),) + tuple(x[1:]) for x in screen.damages])
         if not full:
             return r
 
