@@ -46,7 +46,11 @@ Form4::Form4() {
   connect(Command1, &tk::Button::MouseMove, this, &Form4::FitWindows);
   connect(Command1, &tk::Button::Click, this, &Form4::Command1_Click);
   connect(&tk::FormWatch::instance(), &tk::FormWatch::ShownOrHidden, this, [this](tk::Form* form) {
-    if (isActivityWindow(form)) settleLater();
+    if (!isActivityWindow(form)) return;
+    // From the moment one of them shows, the title is not painted any more: at start-up the
+    // board comes up before the title's first paint, which then never happens.
+    if (form->isVisible()) setUpdatesEnabled(false);
+    settleLater();
   });
 }
 
@@ -54,6 +58,7 @@ Form4::Form4() {
 // that FitWindows centres on.
 void Form4::showTitle() {
   released_ = false;
+  setUpdatesEnabled(true);
   if (const QScreen* s = screen()) setGeometry(s->availableGeometry());
   showMaximized();
 }
@@ -112,8 +117,9 @@ void Form4::settle() {
     // A new native window is maximised only by a change of state: showTitle makes one.
     setWindowState(Qt::WindowNoState);
     destroy();  // the native window and its back buffer go; showing makes new ones
-  } else if (!shown && released_) {
-    showTitle();
+  } else if (!shown) {
+    setUpdatesEnabled(true);
+    if (released_) showTitle();
   }
 }
 

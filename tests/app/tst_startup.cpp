@@ -258,14 +258,19 @@ void StartupTest::titleGoesWhileCovered_data() {
   QTest::newRow("ChalkBoard closed") << Uncover::CloseChalkBoard;
 }
 
-// While an activity window is on the screen the title window has no native window; once
-// none is, it is back, maximised, with its button.
+// While an activity window is on the screen the title window has no native window and is not
+// painted; once none is, it is back, maximised, painted, with its button.
 void StartupTest::titleGoesWhileCovered() {
   QFETCH(Uncover, way);
+  int titlePaints = 0;  // the board comes up before the title's first paint, which never comes
+  EventWatch watch(QEvent::Paint, [&](QObject* o) {
+    titlePaints += static_cast<QWidget*>(o)->window()->objectName() == u"Form4";
+  });
   Form1& board = start();
   Form4& title = tk::Forms::get<Form4>();
   QTRY_VERIFY(onScreen(board));
   QTRY_VERIFY(released(title));
+  QCOMPARE(titlePaints, 0);
   switch (way) {
     case Uncover::HideBoard:
       board.hide();
@@ -290,6 +295,7 @@ void StartupTest::titleGoesWhileCovered() {
       break;
   }
   QTRY_VERIFY(onScreen(title));
+  QTRY_VERIFY(titlePaints > 0);
   QVERIFY(title.windowState().testFlag(Qt::WindowMaximized));
   QVERIFY(title.windowHandle()->windowStates().testFlag(Qt::WindowMaximized));  // asked of the window system
   QVERIFY(title.Command1->isVisible());
