@@ -7,7 +7,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 packages=(
   # build
   cmake g++ ninja-build pkg-config qt6-base-dev libsdl2-dev libsndfile1-dev libfluidsynth-dev
-  libxcb1-dev libbenchmark-dev
+  libxcb1-dev libfontconfig-dev libbenchmark-dev
   # run: the General MIDI SoundFont, the fonts the windows name, the desktop's mixer program
   timgm6mb-soundfont fonts-liberation2
   # tests: a real X server, a window manager, input and screenshots
