@@ -1,6 +1,6 @@
 #pragma once
 // Decoding the program's sounds ahead of their "open": the start-up names the files it is
-// going to open, a few worker threads decode them while the window system comes up, and
+// going to open, a worker thread decodes them while the window system comes up, and
 // loadClip() then takes each one ready (or waits for the one being decoded) instead of
 // decoding it on the UI thread.
 
@@ -18,8 +18,8 @@ struct Decoded {
   QString error;                     // then: why, as loadClip() words it
 };
 
-// Starts decoding `paths` at `rate`, in that order, on up to four threads (one fewer than
-// the machine has cores, at least one). Replaces whatever an earlier call left untaken.
+// Starts decoding `paths` at `rate`, in that order, on one worker thread. Replaces whatever
+// an earlier call left untaken.
 void prefetchClips(const QStringList& paths, int rate);
 
 // What was decoded for `path` at `rate`, waiting for it if a worker is still at it; each
