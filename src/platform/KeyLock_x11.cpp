@@ -1,8 +1,12 @@
 // X11: the key lock is an active keyboard grab with owner events, so that every key comes
 // to us (the desktop's task-switching keys included) and still reaches the window of ours
 // that has the focus. The X server ends the grab with our connection, so it is released
-// however the process ends. On another window system (offscreen, say) the lock is the flag
-// alone.
+// however the process ends.
+//
+// The grown-up's volume program, which the board starts, must get its keys while it is the
+// active window: the grab would send them all to us. So while the window manager names a
+// window of a program we started as the active one (_NET_ACTIVE_WINDOW on the root window),
+// the grab is let go, and it is taken again the moment a window of ours is active.
 //
 // A grab needs a viewable window, and it is lost when that window is unmapped and whenever
 // a Qt popup menu opens (Qt grabs for the popup and ungrabs as it closes). So while the lock
@@ -14,7 +18,8 @@
 // taking the grab again on each of them feeds thousands of focus changes a second. Those
 // events say nothing about where the keys go (owner events deliver them to the window the
 // window manager focused), so we keep them from Qt.
-#include "platform/KeyLock.h"
+#include "platform/KeyLockVariants.h"
+#include "platform/Programs.h"
 
 #include <xcb/xcb.h>
 
@@ -24,9 +29,12 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 
-namespace platform {
+namespace platform::x11 {
 
 namespace {
 
@@ -45,13 +53,45 @@ bool canHold(QWindow* w) {
          (w->type() == Qt::Window || w->type() == Qt::Dialog);
 }
 
-// Keeps the focus events that grabs make from Qt.
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+  xcb_intern_atom_reply_t* reply =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+  const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  std::free(reply);
+  return a;
+}
+
+xcb_window_t rootWindow(xcb_connection_t* c) {
+  return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+// The first 32-bit value of a window's property, or 0.
+std::uint32_t cardinal(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type) {
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, type, 0, 1), nullptr);
+  std::uint32_t value = 0;
+  if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+    value = *static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+  std::free(reply);
+  return value;
+}
+
+// Keeps the focus events that grabs make from Qt, and tells when the window manager names
+// another active window.
 class GrabFocusFilter : public QAbstractNativeEventFilter {
  public:
+  xcb_atom_t activeWindowAtom = XCB_ATOM_NONE;
+  std::function<void()> activeWindowChanged;
+
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (!lockSet || type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const auto kind = event->response_type & 0x7F;
+    if (kind == XCB_PROPERTY_NOTIFY) {
+      const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+      if (change->atom == activeWindowAtom && activeWindowChanged) activeWindowChanged();
+      return false;
+    }
     if (kind != XCB_FOCUS_IN && kind != XCB_FOCUS_OUT) return false;
     const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
     return focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB;
@@ -61,6 +101,19 @@ class GrabFocusFilter : public QAbstractNativeEventFilter {
 class Grab : public QObject {
  public:
   explicit Grab(QObject* parent) : QObject(parent) {
+    xcb_connection_t* c = connection();
+    activeWindow_ = atom(c, "_NET_ACTIVE_WINDOW");
+    pid_ = atom(c, "_NET_WM_PID");
+    focusFilter_.activeWindowAtom = activeWindow_;
+    focusFilter_.activeWindowChanged = [this] { followActiveWindow(); };
+    // Hear the root window's property changes, adding to what Qt asked for there.
+    const xcb_window_t root = rootWindow(c);
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr);
+    const std::uint32_t mask =
+        (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    std::free(attributes);
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
     qGuiApp->installNativeEventFilter(&focusFilter_);
     qGuiApp->installEventFilter(this);
   }
@@ -72,7 +125,7 @@ class Grab : public QObject {
   // that can hold it; with none on the screen yet, the next expose takes it.
   void take(QWindow* preferred) {
     xcb_connection_t* c = connection();
-    if (!lockSet || !c) return;
+    if (!lockSet || !c || yielded_) return;
     QWindow* target = nullptr;
     for (QWindow* w : {QGuiApplication::focusWindow(), preferred})
       if (!target && canHold(w)) target = w;
@@ -83,6 +136,12 @@ class Grab : public QObject {
     if (!target) return;
     const auto id = xcb_window_t(target->winId());
     if (id == held_) return;
+    // Under Xwayland (GNOME's) a grab reaches the compositor only for a window that allows
+    // itself to grab the keyboard.
+    static const xcb_atom_t mayGrab = atom(c, "_XWAYLAND_MAY_GRAB_KEYBOARD");
+    const std::uint32_t yes = 1;
+    if (mayGrab != XCB_ATOM_NONE)
+      xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, mayGrab, XCB_ATOM_CARDINAL, 32, 1, &yes);
     const auto cookie = xcb_grab_keyboard(c, 1, id, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
                                           XCB_GRAB_MODE_ASYNC);
     xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(c, cookie, nullptr);
@@ -91,11 +150,8 @@ class Grab : public QObject {
   }
 
   void release() {
-    if (xcb_connection_t* c = connection()) {
-      xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
-      xcb_flush(c);
-    }
-    held_ = 0;
+    yielded_ = false;
+    ungrab();
   }
 
  protected:
@@ -124,6 +180,35 @@ class Grab : public QObject {
   }
 
  private:
+  void ungrab() {
+    if (xcb_connection_t* c = connection()) {
+      xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+      xcb_flush(c);
+    }
+    held_ = 0;
+  }
+
+  // The volume program we started is active: it gets its keys. One of ours is active: the
+  // grab comes back. Anybody else's window gets no keys of the child's.
+  void followActiveWindow() {
+    xcb_connection_t* c = connection();
+    if (!c) return;
+    const xcb_window_t active = cardinal(c, rootWindow(c), activeWindow_, XCB_ATOM_WINDOW);
+    const std::uint32_t pid = active ? cardinal(c, active, pid_, XCB_ATOM_CARDINAL) : 0;
+    if (pid != 0 && isStartedProgram(std::int64_t(pid))) {
+      yielded_ = true;
+      ungrab();
+      return;
+    }
+    bool ours = false;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+      ours |= w->handle() && xcb_window_t(w->winId()) == active;
+    if (ours && yielded_) {
+      yielded_ = false;
+      take(nullptr);
+    }
+  }
+
   // Our grab ends with its window, and Qt ends any grab as a popup closes: take it again
   // once the window system has been told.
   void lost(QWindow* w) {
@@ -132,6 +217,9 @@ class Grab : public QObject {
   }
 
   xcb_window_t held_ = 0;  // the window our grab is on; 0: none held
+  bool yielded_ = false;   // let go while a program we started is the active window
+  xcb_atom_t activeWindow_ = XCB_ATOM_NONE;
+  xcb_atom_t pid_ = XCB_ATOM_NONE;
   GrabFocusFilter focusFilter_;
 };
 
@@ -143,16 +231,15 @@ Grab* grab() {
 
 }  // namespace
 
-void setKeyLock(bool on, QWidget* window) {
+bool setKeyLock(bool on, QWidget* window) {
   lockSet = on;
   Grab* g = grab();
-  if (!g) return;
+  if (!g) return false;
   if (on)
     g->take(window ? window->windowHandle() : nullptr);
   else
     g->release();
+  return true;
 }
 
-bool keyLockSet() { return lockSet; }
-
-}  // namespace platform
+}  // namespace platform::x11
