@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QWindow>
 #include <cstring>
+#include <map>
 #include <qpa/qplatformnativeinterface.h>
 
 namespace platform::wayland {
@@ -47,7 +48,7 @@ class Inhibitor : public QObject {
   }
 
   ~Inhibitor() override {
-    drop();
+    dropAll();
     if (manager_) zwp_keyboard_shortcuts_inhibit_manager_v1_destroy(manager_);
     if (registry_) wl_registry_destroy(registry_);
     if (wrapper_) wl_proxy_wrapper_destroy(wrapper_);
@@ -55,24 +56,36 @@ class Inhibitor : public QObject {
     if (queue_) wl_event_queue_destroy(queue_);
   }
 
-  // The inhibitor follows the keyboard focus: one at a time, on the focused window of ours.
+  // Each window of ours gets its inhibitor as it first has the focus, and keeps it while it
+  // is on the screen: the compositor applies it only while that window has the focus. (One
+  // that went and came with the focus would come late: a new keyboard, as a key-sending
+  // program makes, moves the focus away and back just before its first key.)
   void follow(QWindow* window) {
-    drop();
-    wl_display_dispatch_queue_pending(display_, queue_);  // the old one's events, unread
+    wl_display_dispatch_queue_pending(display_, queue_);  // their events, which we ignore
     QPlatformNativeInterface* n = native();
     if (!lockSet || !window || !n || !window->handle()) return;
     auto* surface = static_cast<wl_surface*>(n->nativeResourceForWindow("surface", window));
     auto* seat = static_cast<wl_seat*>(n->nativeResourceForIntegration("wl_seat"));
     if (!surface || !seat) return;
-    held_ = zwp_keyboard_shortcuts_inhibit_manager_v1_inhibit_shortcuts(manager_, surface, seat);
+    auto found = held_.find(window);
+    if (found != held_.end() && found->second.surface == surface) return;
+    drop(window);  // asking twice for one surface would end our connection
+    held_[window] = {surface, zwp_keyboard_shortcuts_inhibit_manager_v1_inhibit_shortcuts(manager_, surface, seat)};
+    window->installEventFilter(this);
+    connect(window, &QObject::destroyed, this, [this, window] { drop(window); }, Qt::UniqueConnection);
     wl_display_flush(display_);
   }
 
-  void drop() {
-    if (!held_) return;
-    zwp_keyboard_shortcuts_inhibitor_v1_destroy(held_);
-    held_ = nullptr;
-    wl_display_flush(display_);
+  void dropAll() {
+    while (!held_.empty()) drop(held_.begin()->first);
+  }
+
+ protected:
+  // A hidden window loses its surface: its inhibitor goes first.
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Hide || e->type() == QEvent::PlatformSurface)
+      drop(static_cast<QWindow*>(o));
+    return false;
   }
 
  private:
@@ -103,7 +116,19 @@ class Inhibitor : public QObject {
   wl_display* wrapper_ = nullptr;  // the display, with our queue
   wl_registry* registry_ = nullptr;
   zwp_keyboard_shortcuts_inhibit_manager_v1* manager_ = nullptr;
-  zwp_keyboard_shortcuts_inhibitor_v1* held_ = nullptr;  // on the focused window, or none
+  struct Held {
+    wl_surface* surface;
+    zwp_keyboard_shortcuts_inhibitor_v1* inhibitor;
+  };
+  std::map<QWindow*, Held> held_;  // one for each window of ours that has had the focus
+
+  void drop(QWindow* window) {
+    auto found = held_.find(window);
+    if (found == held_.end()) return;
+    zwp_keyboard_shortcuts_inhibitor_v1_destroy(found->second.inhibitor);
+    held_.erase(found);
+    wl_display_flush(display_);
+  }
 };
 
 }  // namespace
@@ -122,7 +147,10 @@ bool setKeyLock(bool on, const char** whyNot) {
     *whyNot = reason ? reason : "no Wayland connection";
     return false;
   }
-  inhibitor->follow(on ? QGuiApplication::focusWindow() : nullptr);
+  if (on)
+    inhibitor->follow(QGuiApplication::focusWindow());
+  else
+    inhibitor->dropAll();
   return true;
 }
 
