@@ -488,3 +488,84 @@ def goodbye(session):
     check(ended - clicked >= 1.9, "the program waits two seconds before it ends, not %.2f s"
           % (ended - clicked))
     wait_heard(session, bye, since, "the goodbye sound", may_end=True)
+
+
+# ---- ways out that must not work ---------------------------------------------------
+
+def our_windows(session):
+    """The program's managed windows on the screen, by title: the board, and the other
+    activity windows once shown."""
+    d = session.desktop
+    found = {}
+    for title in (L.BOARD, L.COLORS_SHAPES, L.CHALKBOARD):
+        for wid in d.window_ids(title, only_visible=False):
+            w = d.geometry(wid)
+            if w and w.viewable:
+                found[title] = w
+    return found
+
+
+def window_manager_message(wid, kind, *data):
+    """Sends the window manager the client message a pager or a panel sends for `wid`."""
+    from Xlib import X, display, protocol
+    dpy = display.Display()
+    root = dpy.screen().root
+    values = [dpy.intern_atom(a) if isinstance(a, str) else a for a in data]
+    event = protocol.event.ClientMessage(window=dpy.create_resource_object("window", int(wid)),
+                                         client_type=dpy.intern_atom(kind),
+                                         data=(32, (values + [0] * 5)[:5]))
+    root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+    dpy.sync()
+    dpy.close()
+
+
+def still_up(session, before, what):
+    """Each window that was up is still up and the board covers the screen again."""
+    session.tikko.ensure_alive()
+    wait_for(lambda: set(our_windows(session)) == set(before), 30,
+             "every window still shown after %s (were %s)" % (what, sorted(before)))
+    wait_board(session, "the board to cover the screen after %s" % what)
+
+
+@scenario
+def no_way_out(session):
+    d = session.desktop
+    start(session)
+    up = our_windows(session)
+    check(L.BOARD in up, "the board is shown")
+    h, w, _ = d.screenshot().shape
+
+    # The top row and the top right-hand corner: where a frame's buttons would be.
+    points = [(x, 0) for x in range(0, w, 4)] + [(x, y) for x in range(w - 40, w, 4) for y in range(0, 40, 4)]
+    escapes = [("clicks", "1"), ("scrolling up", "4"), ("scrolling down", "5"), ("middle clicks", "2")]
+    for what, button in escapes:
+        corner = points if button == "1" else [p for p in points if p[0] >= w - 40]
+        for i in range(0, len(corner), 50):
+            args = []
+            for x, y in corner[i:i + 50]:
+                args += ["mousemove", str(x), str(y), "click", button]
+            run("xdotool", *args)
+        d.move(w // 2, h // 2)
+        d.key("Escape")  # a menu of the menu bar that a click opened
+        d.key("Escape")
+        still_up(session, up, what)
+
+    # Minimise and close requests, as a task bar or a pager sends them, to each window.
+    for title, window in our_windows(session).items():
+        run("xdotool", "windowminimize", window.wid)
+        still_up(session, up, "minimising %s" % title)
+        window_manager_message(window.wid, "_NET_CLOSE_WINDOW", 0, 2)
+        still_up(session, up, "closing %s" % title)
+    d.save(d.screenshot(), "after-escapes")
+
+    # The Menu key opens no menu, and the keys after it still reach the board.
+    board, before = wait_board(session)
+    d.key("Menu")
+    time.sleep(0.5)
+    after = d.screenshot()
+    changed = np.any(before != after, axis=2)
+    check(changed.mean() < 0.001, "the Menu key changed %.1f %% of the screen (a popup?)"
+          % (100 * changed.mean()))
+    since = session.tikko.output_frames()
+    d.type("b")
+    wait_heard(session, load_sound(session, "b.WAV"), since, "the letter b after the Menu key")
