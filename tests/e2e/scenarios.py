@@ -569,3 +569,16 @@ def no_way_out(session):
     since = session.tikko.output_frames()
     d.type("b")
     wait_heard(session, load_sound(session, "b.WAV"), since, "the letter b after the Menu key")
+
+
+@scenario
+def second_copy(session):
+    d = session.desktop
+    start(session)
+    first = d.window(L.BOARD)
+    code, said = session.tikko.start_another()
+    check(code is not None, "a second copy ends by itself")
+    check(code != 0 and "already runs" in said, "the second copy says why it ends (%s): %r" % (code, said))
+    session.tikko.ensure_alive()
+    check(d.window_ids(L.BOARD) == [first.wid], "one board only")
+    wait_board(session, "the first copy's board in front")
