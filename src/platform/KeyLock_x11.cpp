@@ -39,6 +39,7 @@ namespace platform::x11 {
 namespace {
 
 bool lockSet = false;
+constexpr int yieldPollMs = 250;
 
 xcb_connection_t* connection() {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -146,6 +147,7 @@ class Grab : public QObject {
                                           XCB_GRAB_MODE_ASYNC);
     xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(c, cookie, nullptr);
     held_ = reply && reply->status == XCB_GRAB_STATUS_SUCCESS ? id : 0;
+    heldWindow_ = held_ ? target : nullptr;
     std::free(reply);
   }
 
@@ -196,17 +198,28 @@ class Grab : public QObject {
     const xcb_window_t active = cardinal(c, rootWindow(c), activeWindow_, XCB_ATOM_WINDOW);
     const std::uint32_t pid = active ? cardinal(c, active, pid_, XCB_ATOM_CARDINAL) : 0;
     if (pid != 0 && isStartedProgram(std::int64_t(pid))) {
+      if (!yielded_) yieldedFrom_ = heldWindow_;
       yielded_ = true;
       ungrab();
+      // A window manager need not say when the program's window goes: look again.
+      QTimer::singleShot(yieldPollMs, this, [this] {
+        if (yielded_) followActiveWindow();
+      });
       return;
     }
+    if (!yielded_) return;
+    yielded_ = false;
     bool ours = false;
     for (QWindow* w : QGuiApplication::topLevelWindows())
       ours |= w->handle() && xcb_window_t(w->winId()) == active;
-    if (ours && yielded_) {
-      yielded_ = false;
-      take(nullptr);
+    // The program went and the window manager gave the focus to nobody (openbox gives it
+    // back only to windows on the task bar, which ours are not): the window that had the
+    // keys before takes them again.
+    if (!ours && canHold(yieldedFrom_)) {
+      yieldedFrom_->raise();
+      yieldedFrom_->requestActivate();
     }
+    take(yieldedFrom_);
   }
 
   // Our grab ends with its window, and Qt ends any grab as a popup closes: take it again
@@ -217,7 +230,9 @@ class Grab : public QObject {
   }
 
   xcb_window_t held_ = 0;  // the window our grab is on; 0: none held
+  QPointer<QWindow> heldWindow_;
   bool yielded_ = false;   // let go while a program we started is the active window
+  QPointer<QWindow> yieldedFrom_;  // the window that held the grab before
   xcb_atom_t activeWindow_ = XCB_ATOM_NONE;
   xcb_atom_t pid_ = XCB_ATOM_NONE;
   GrabFocusFilter focusFilter_;

@@ -5,10 +5,15 @@
 #include "app/Form4.h"
 #include "board/BoardDir.h"
 #include "platform/KeyLock.h"
+#include "platform/Programs.h"
 
 #include <xcb/xcb.h>
 
+#include <QFile>
+#include <QLineEdit>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +73,27 @@ int holdTheLock(int argc, char** argv) {
   return QApplication::exec();
 }
 
+// The volume program's stand-in: a window with a text box that writes what it gets to the
+// file named in TIKKO_STAND_IN_TYPED.
+int volumeStandIn(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QLineEdit box;
+  box.setWindowTitle(QStringLiteral("volume stand-in"));
+  box.resize(300, 60);
+  QObject::connect(&box, &QLineEdit::textChanged, [](const QString& text) {
+    QFile typed(qEnvironmentVariable("TIKKO_STAND_IN_TYPED"));
+    if (typed.open(QIODevice::WriteOnly)) typed.write(text.toUtf8());
+  });
+  box.show();
+  box.activateWindow();
+  return QApplication::exec();
+}
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 }  // namespace
 
 class PlatformX11Test : public QObject {
@@ -84,6 +110,7 @@ class PlatformX11Test : public QObject {
   void clearingTheLockReleases();
   void processEndReleasesTheGrab();
   void windowsStayOffTheTaskBar();
+  void volumeProgramGetsTheKeys();
 
  private:
   Form1& startBoard();
@@ -221,8 +248,50 @@ void PlatformX11Test::windowsStayOffTheTaskBar() {
   QTRY_VERIFY_WITH_TIMEOUT(windowStates(board).contains(u"_NET_WM_STATE_SKIP_TASKBAR"), 10000);
 }
 
+// The grown-up's volume program, started by the board, takes what is typed while it is the
+// active window, and the board hears none of it; the board has the keys back once it goes.
+// Which window is active is the window manager's to say: without one there is nothing to try.
+void PlatformX11Test::volumeProgramGetsTheKeys() {
+  const QStringList askWindowManager{QStringLiteral("-c"),
+                                     QStringLiteral("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'")};
+  if (QProcess::execute(QStringLiteral("sh"), askWindowManager) != 0)
+    QSKIP("no window manager: nothing names the active window");
+  Form1& board = startBoard();
+  QTRY_VERIFY_WITH_TIMEOUT(board.isActiveWindow(), 10000);
+  QTemporaryDir scratch;
+  const QString typed = scratch.filePath(QStringLiteral("typed"));
+  const QString program = scratch.filePath(QStringLiteral("volume"));
+  QFile script(program);
+  QVERIFY(script.open(QIODevice::WriteOnly));
+  script.write("#!/bin/sh\nexec '" + QCoreApplication::applicationFilePath().toUtf8() +
+               "' --volume-stand-in\n");
+  script.close();
+  script.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+  qputenv("TIKKO_STAND_IN_TYPED", typed.toUtf8());
+  const platform::StartedProgram started = platform::startProgram(program);
+  QCOMPARE(started.status, platform::StartStatus::Started);
+  QTRY_VERIFY_WITH_TIMEOUT(!board.isActiveWindow(), 20000);
+  QTRY_VERIFY_WITH_TIMEOUT(anotherClientCanGrab(), 10000);  // the grab was let go
+
+  QSignalSpy boardHeard(board.Text1, &QLineEdit::textChanged);
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(typed) || (typeKey("x"), false), 10000);  // it listens
+  QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+                              QStringLiteral("volume")}), 0);
+  QTRY_VERIFY_WITH_TIMEOUT(readAll(typed).endsWith("volume"), 10000);
+  QCOMPARE(boardHeard.count(), 0);
+
+  QVERIFY(platform::activateProgram(started.taskId));
+  platform::closeProgram(started.taskId);
+  QTRY_VERIFY_WITH_TIMEOUT(board.isActiveWindow(), 20000);
+  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+  typeKey("d");
+  QTRY_COMPARE_WITH_TIMEOUT(board.Label1->caption(), QStringLiteral("D d"), 10000);
+}
+
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--hold-the-lock") == 0) return holdTheLock(1, argv);
+  if (argc > 1 && std::strcmp(argv[1], "--volume-stand-in") == 0) return volumeStandIn(1, argv);
   QApplication app(argc, argv);
   PlatformX11Test test;
   return QTest::qExec(&test, argc, argv);
