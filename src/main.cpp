@@ -2,6 +2,7 @@
 #include "app/Form1.h"
 #include "platform/Fonts.h"
 #include "platform/SingleCopy.h"
+#include "toolkit/ScreenCovers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     }
   });
   // The board is the start-up window: loading it runs the start-up, then it is shown.
-  tk::Forms::startUp<Form1>();
+  Form1& board = tk::Forms::startUp<Form1>();
+  tk::ScreenCovers otherScreens(board.client()->palette().color(QPalette::Window));
   return QApplication::exec();
 }

@@ -15,6 +15,9 @@ from menus import MenuBar
 from program import OUT_RATE
 
 ALL = {}
+# The X server's screens for the scenarios that need more than the one 1280x1024 screen.
+# (-noreset: this Xvfb with two screens falls over when it resets after its last client.)
+SCREENS = {"two-screens": "-screen 0 1280x1024x24 -screen 1 1024x768x24 -noreset"}
 
 
 def scenario(fn):
@@ -582,3 +585,30 @@ def second_copy(session):
     session.tikko.ensure_alive()
     check(d.window_ids(L.BOARD) == [first.wid], "one board only")
     wait_board(session, "the first copy's board in front")
+
+
+@scenario
+def two_screens(session):
+    d = session.desktop
+    start(session)
+    second = os.environ["DISPLAY"].split(".")[0] + ".1"
+
+    def second_screen():
+        raw = subprocess.run(["import", "-display", second, "-silent", "-window", "root", "-depth", "8", "rgb:-"],
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+        return np.frombuffer(raw, dtype=np.uint8).reshape(768, 1024, 3) if len(raw) == 1024 * 768 * 3 else None
+
+    covered = lambda: (lambda image: image is not None and share_of(image, (0, 0, 1024, 768), bgr(L.BOARD_BACK)) > 0.99)(second_screen())
+    wait_for(covered, 30, "the second screen covered in the board's colour")
+
+    # Clicks there do nothing: no sound, the board stays in front and keeps the keys.
+    since = session.tikko.output_frames()
+    for x, y in [(5, 5), (512, 384), (1018, 5), (1018, 762), (5, 762)]:
+        run("xdotool", "mousemove", "--screen", "1", str(x), str(y), "click", "1")
+    quiet = output_after(session, since, 1.0)
+    check(hearing.rms(quiet) < hearing.SILENT_RMS, "a click on the second screen is silent")
+    check(covered(), "the second screen is still covered")
+    wait_board(session, "the board still in front")
+    since = session.tikko.output_frames()
+    d.type("k")
+    wait_heard(session, load_sound(session, "k.WAV"), since, "the letter k after clicks on the second screen")
