@@ -1,5 +1,7 @@
 // Tikko: a learning board for small children.
-#include "app/Form1.h"
+#include "app/BoardWindow.h"
+#include "app/WindowSet.h"
+#include "media/MediaControl.h"
 #include "platform/Fonts.h"
 #include "platform/SingleCopy.h"
 #include "toolkit/ScreenCovers.h"
@@ -13,7 +15,7 @@ int main(int argc, char** argv) {
   // up: the fonts' configuration, and the board's sounds, which the start-up then opens from
   // the same program directory.
   platform::warmUpFonts();
-  MediaControl::prefetch(Form1::slotWaveFiles(QDir::currentPath()));
+  MediaControl::prefetch(BoardWindow::slotWaveFiles(QDir::currentPath()));
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tikko"));
   platform::SingleCopy copy(QDir::currentPath());
@@ -22,15 +24,16 @@ int main(int argc, char** argv) {
                "the front, and this copy ends.\n", stderr);
     return 1;
   }
-  copy.onLaterCopy([] {
-    if (Form1* board = tk::Forms::ifLoaded<Form1>()) {
+  WindowSet windows;
+  copy.onLaterCopy([&windows] {
+    if (tk::Form* board = windows.ifLoaded(tk::WindowId::Board)) {
       board->show();
       board->raise();
       board->activateWindow();
     }
   });
   // The board is the start-up window: loading it runs the start-up, then it is shown.
-  Form1& board = tk::Forms::startUp<Form1>();
+  BoardWindow& board = windows.startUp();
   tk::ScreenCovers otherScreens(board.client()->palette().color(QPalette::Window));
   return QApplication::exec();
 }

@@ -197,7 +197,7 @@ void Form::closeEvent(QCloseEvent* e) {
     return;
   }
   e->accept();
-  if (!unloading_) runUnload();
+  if (!unloading_) unload();
 }
 
 // Nothing may minimise a window of ours (the window manager's "show the desktop" key, a
@@ -225,9 +225,9 @@ QPointer<Form>& Form::lastActive() {
   return form;
 }
 
-void Form::runLoad() { Form_Load(); }
+void Form::load() { Form_Load(); }
 
-void Form::runUnload() {
+void Form::unload() {
   if (unloading_) return;
   unloading_ = true;
   Form_Unload();
