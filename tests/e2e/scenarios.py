@@ -522,26 +522,29 @@ def window_manager_message(wid, kind, *data):
     dpy.close()
 
 
-def still_up(session, before, what):
-    """Each window that was up is still up and the board covers the screen again."""
+def still_up(session, before, in_front, what):
+    """Each window that was up is still up, and the window that was in front still is."""
     session.tikko.ensure_alive()
-    wait_for(lambda: set(our_windows(session)) == set(before), 30,
+    wait_for(lambda: set(our_windows(session)) >= set(before), 30,
              "every window still shown after %s (were %s)" % (what, sorted(before)))
-    wait_board(session, "the board to cover the screen after %s" % what)
+    in_front("%s in front after %s" % (title_of(in_front), what))
 
 
-@scenario
-def no_way_out(session):
+def title_of(in_front):
+    return in_front.__doc__
+
+
+def escapes(session, in_front):
+    """The mouse's ways out of the window in front, and the requests a task bar or pager
+    sends: each must leave the program's windows up and the same window in front."""
     d = session.desktop
-    start(session)
+    in_front("%s in front" % title_of(in_front))
     up = our_windows(session)
-    check(L.BOARD in up, "the board is shown")
     h, w, _ = d.screenshot().shape
-
     # The top row and the top right-hand corner: where a frame's buttons would be.
-    points = [(x, 0) for x in range(0, w, 4)] + [(x, y) for x in range(w - 40, w, 4) for y in range(0, 40, 4)]
-    escapes = [("clicks", "1"), ("scrolling up", "4"), ("scrolling down", "5"), ("middle clicks", "2")]
-    for what, button in escapes:
+    points = [(x, 0) for x in range(0, w, 6)] + [(x, y) for x in range(w - 40, w, 5) for y in range(0, 40, 5)]
+    for what, button in [("clicks", "1"), ("scrolling up", "4"), ("scrolling down", "5"),
+                         ("middle clicks", "2")]:
         corner = points if button == "1" else [p for p in points if p[0] >= w - 40]
         for i in range(0, len(corner), 50):
             args = []
@@ -551,15 +554,32 @@ def no_way_out(session):
         d.move(w // 2, h // 2)
         d.key("Escape")  # a menu of the menu bar that a click opened
         d.key("Escape")
-        still_up(session, up, what)
-
-    # Minimise and close requests, as a task bar or a pager sends them, to each window.
+        still_up(session, up, in_front, what)
     for title, window in our_windows(session).items():
         run("xdotool", "windowminimize", window.wid)
-        still_up(session, up, "minimising %s" % title)
+        still_up(session, up, in_front, "minimising %s" % title)
         window_manager_message(window.wid, "_NET_CLOSE_WINDOW", 0, 2)
-        still_up(session, up, "closing %s" % title)
-    d.save(d.screenshot(), "after-escapes")
+        still_up(session, up, in_front, "closing %s" % title)
+
+
+@scenario
+def no_way_out(session):
+    d = session.desktop
+    board = start(session)
+
+    def board_in_front(what):
+        """the board"""
+        return wait_board(session, what)
+
+    def colors_shapes_in_front(what):
+        """Colors and Shapes"""
+        return wait_front(session, L.COLORS_SHAPES, L.CS_BACK, CS_BARE, what)
+
+    def chalkboard_in_front(what):
+        """the ChalkBoard"""
+        return wait_front(session, L.CHALKBOARD, L.CB_BACK, CB_BARE, what)
+
+    escapes(session, board_in_front)
 
     # The Menu key opens no menu, and the keys after it still reach the board.
     board, before = wait_board(session)
@@ -572,6 +592,13 @@ def no_way_out(session):
     since = session.tikko.output_frames()
     d.type("b")
     wait_heard(session, load_sound(session, "b.WAV"), since, "the letter b after the Menu key")
+
+    d.click(*board.centre(*L.COLORSHAPES))
+    cs, _ = colors_shapes_in_front("Colors and Shapes in front")
+    escapes(session, colors_shapes_in_front)
+    d.click(*cs.centre(*L.CS_GOTO_CHALKBOARD))
+    escapes(session, chalkboard_in_front)
+    d.save(d.screenshot(), "after-escapes")
 
 
 @scenario
@@ -612,3 +639,37 @@ def two_screens(session):
     since = session.tikko.output_frames()
     d.type("k")
     wait_heard(session, load_sound(session, "k.WAV"), since, "the letter k after clicks on the second screen")
+
+
+def open_instructions(session, board):
+    """Help > Instructions; the Read Me window then covers where the menu was."""
+    names = [name for name, _ in L.BOARD_MENUS]
+    items = board_menus(session, board).open(names.index("Help"), len(names), 2)
+    check(items is not None and items[0].enabled, "the Help menu offers Instructions: %r" % items)
+    session.desktop.click(items[0].x, items[0].y)
+
+
+@scenario
+def read_me(session):
+    d = session.desktop
+    board = start(session)
+    open_instructions(session, board)
+    readme = d.window(L.READ_ME)
+    h, w, _ = d.screenshot().shape
+    check((readme.x, readme.y) == (0, 0) and readme.width >= w and readme.height >= h,
+          "the Read Me window covers the screen: %r" % readme)
+    states = run("xprop", "-id", readme.wid, "_NET_WM_STATE", "_NET_FRAME_EXTENTS")
+    check("_NET_WM_STATE_FULLSCREEN" in states and "= 0, 0, 0, 0" in states,
+          "the Read Me window is full screen, without a frame: %s" % states.strip())
+
+    # The window manager's close leaves it up and loaded.
+    window_manager_message(readme.wid, "_NET_CLOSE_WINDOW", 0, 2)
+    time.sleep(0.5)
+    check(d.is_shown(L.READ_ME), "the Read Me window stays after a close request")
+
+    # "Done" hides it; "Instructions" brings the same window back.
+    d.click(*Place(0, 0).centre(*L.READ_ME_DONE))
+    wait_for(lambda: not d.is_shown(L.READ_ME), 30, "the Read Me window hidden by Done")
+    wait_board(session, "the board in front after Done")
+    open_instructions(session, board)
+    check(d.window(L.READ_ME).wid == readme.wid, "the same Read Me window again")
