@@ -53,6 +53,7 @@ class AskWhenMapped : public QObject {
  public:
   AskWhenMapped(QWindow* window, xcb_connection_t* c, xcb_atom_t state, xcb_atom_t fullScreen)
       : QObject(window), c_(c), state_(state), fullScreen_(fullScreen) {
+    setObjectName(QStringLiteral("fullScreenWhenMapped"));
     window->installEventFilter(this);
   }
 
@@ -106,7 +107,7 @@ void removeControlBox(QWindow* window) {
   if (state != XCB_ATOM_NONE && fullScreen != XCB_ATOM_NONE) {
     if (!hasState(c, id, state, fullScreen))
       xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &fullScreen);
-    if (!window->findChild<AskWhenMapped*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!window->findChild<QObject*>(QStringLiteral("fullScreenWhenMapped"), Qt::FindDirectChildrenOnly))
       new AskWhenMapped(window, c, state, fullScreen);
   }
   xcb_flush(c);
