@@ -18,6 +18,7 @@
 #include <QWindow>
 #include <cstring>
 #include <map>
+#include <set>
 #include <qpa/qplatformnativeinterface.h>
 
 namespace platform::wayland {
@@ -71,8 +72,13 @@ class Inhibitor : public QObject {
     if (found != held_.end() && found->second.surface == surface) return;
     drop(window);  // asking twice for one surface would end our connection
     held_[window] = {surface, zwp_keyboard_shortcuts_inhibit_manager_v1_inhibit_shortcuts(manager_, surface, seat)};
-    window->installEventFilter(this);
-    connect(window, &QObject::destroyed, this, [this, window] { drop(window); }, Qt::UniqueConnection);
+    if (watched_.insert(window).second) {
+      window->installEventFilter(this);
+      connect(window, &QObject::destroyed, this, [this, window] {
+        drop(window);
+        watched_.erase(window);
+      });
+    }
     wl_display_flush(display_);
   }
 
@@ -121,6 +127,7 @@ class Inhibitor : public QObject {
     zwp_keyboard_shortcuts_inhibitor_v1* inhibitor;
   };
   std::map<QWindow*, Held> held_;  // one for each window of ours that has had the focus
+  std::set<QWindow*> watched_;     // the windows whose hiding and going we hear of
 
   void drop(QWindow* window) {
     auto found = held_.find(window);

@@ -184,6 +184,9 @@ def run(args):
 
         # Once the program has ended, the desktop's keys are the desktop's again.
         tikko.stop()
+        log = tikko.log_text()
+        check("key lock" not in log and "QObject::connect" not in log,
+              "the program ran without complaint: %r" % log[-500:])
         each_binding_fires(session, "after the program ended")
         passed = True
     except Failure as failure:
