@@ -114,9 +114,13 @@ class Session:
 
 
 def start_tikko(session, args):
-    tikko = Tikko(os.path.abspath(args.tikko), os.path.abspath(args.assets), session.workdir + "/t")
+    # A copy of the program, which the test's user can run wherever the build lies.
+    exe = os.path.join(session.workdir, "tikko")
+    shutil.copy(args.tikko, exe)
+    tikko = Tikko(exe, os.path.abspath(args.assets), session.workdir + "/t")
     if session.as_user:
         entry = pwd.getpwnam(USER)
+        os.chown(exe, entry.pw_uid, entry.pw_gid)
         for root, dirs, files in os.walk(session.workdir + "/t"):
             for name in [root] + [os.path.join(root, n) for n in dirs + files]:
                 os.chown(name, entry.pw_uid, entry.pw_gid)
