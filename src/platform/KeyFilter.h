@@ -2,7 +2,8 @@
 // Which keys the key lock holds back on Windows, where a low-level keyboard hook sees every
 // key before any window does. Held back are only the keys that would take the child out of
 // the program: the task switchers Alt+Tab and Alt+Esc, the Start menu (either Windows key,
-// Ctrl+Esc), and Alt+F4 while a window of ours is in front. Everything else, Alt and Ctrl
+// Ctrl+Esc; with Shift as well, the Task Manager), and Alt+F4 while a window of ours is in
+// front. Everything else, Alt and Ctrl
 // themselves included, goes on to the window in front, so the board still gets its letters
 // and the volume program in front can still be closed with Alt+F4. Ctrl+Alt+Del never
 // reaches a hook: it belongs to the system, and holding it back would be wrong anyway.
