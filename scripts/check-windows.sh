@@ -22,7 +22,10 @@ cxx=x86_64-w64-mingw32-g++-posix
 work=$(mktemp -d /tmp/tikko-windows.XXXXXX)
 # Wine's server outlives the program by a few seconds and writes the prefix as it goes.
 finish() {
-  if [ -d "$work/wine" ]; then WINEPREFIX="$work/wine" wineserver -k 2>/dev/null || true; fi
+  if [ -d "$work/wine" ]; then
+    WINEPREFIX="$work/wine" /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+    WINEPREFIX="$work/wine" /usr/lib/wine/wineserver64 -w 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap finish EXIT
