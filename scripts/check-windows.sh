@@ -36,6 +36,9 @@ mkdir -p "$stand_in/SDL2"
 ln -s /usr/include/sndfile.h /usr/include/fluidsynth.h /usr/include/fluidsynth "$stand_in/"
 ln -s "/usr/include/$(gcc -dumpmachine)/SDL2/_real_SDL_config.h" "$stand_in/SDL2/"
 flags=(-std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror -I"$here/src" -isystem "$stand_in")
+# Every Qt module there is, so that a file may include any of them.
+qt=$(pkg-config --variable=includedir Qt6Core)
+for module in "$qt"/Qt*/; do flags+=(-isystem "${module%/}"); done
 for f in $(pkg-config --cflags Qt6Widgets sdl2 glib-2.0); do
   case "$f" in
     -I*mkspecs*) ;;  # Qt's Linux platform definitions: not for Windows
