@@ -1,15 +1,19 @@
-// The key lock's hook and the volume program's place, on Windows itself or under Wine. Keys
-// are sent the way a keyboard sends them, and the test sees which of them reach its own
-// window in front. Needs a desktop (under Wine: an X server, e.g. xvfb-run).
+// The key lock and the volume program's place, on Windows itself or under Wine. Keys are
+// sent the way a keyboard sends them, and the test sees which of them reach its own window
+// in front; copies of the program set the lock and then end or crash, and the test sees
+// whether the system's flag was cleared behind them. Needs a desktop (under Wine: an X
+// server, e.g. xvfb-run).
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "platform/KeyHook_win.h"
+#include "platform/KeyLock.h"
 #include "platform/VolumeProgramPath.h"
 
 namespace {
@@ -107,17 +111,75 @@ void checkHook(HWND window) {
       {"Alt+F4 to our window: only Alt", {VK_MENU, VK_F4}, {VK_MENU}},
       {"F4 alone reaches the window", {VK_F4}, {VK_F4}},
   };
-  check(platform::startKeyHook() && platform::keyHookRunning(), "the hook starts");
+  platform::setKeyLock(true);
+  check(platform::keyHookRunning(), "setting the lock starts the hook");
   check(platform::startKeyHook(), "starting it again keeps it");
   for (const KeyCase& c : locked) checkKeys(c);
-  platform::stopKeyHook();
-  check(!platform::keyHookRunning(), "the hook stops");
-  checkKeys({"Alt+Tab reaches the window once the hook is gone", {VK_MENU, VK_TAB}, {VK_MENU, VK_TAB}});
+  platform::setKeyLock(false);
+  check(!platform::keyHookRunning(), "clearing the lock stops the hook");
+  checkKeys({"Alt+Tab reaches the window once the lock is off", {VK_MENU, VK_TAB}, {VK_MENU, VK_TAB}});
   platform::stopKeyHook();
   check(!platform::keyHookRunning(), "stopping it again does nothing");
-  check(platform::startKeyHook(), "the hook starts again after a stop");
-  checkKeys({"and holds Alt+Tab again", {VK_MENU, VK_TAB}, {VK_MENU}});
-  platform::stopKeyHook();
+  platform::setKeyLock(true);
+  checkKeys({"a lock set again holds Alt+Tab again", {VK_MENU, VK_TAB}, {VK_MENU}});
+  platform::setKeyLock(false);
+}
+
+bool screenSaverFlag() {
+  BOOL on = FALSE;
+  SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &on, 0);
+  return on != FALSE;
+}
+
+// The end of a crashed process, without the crash dialog or the debugger that Wine starts.
+// Installed before the lock's own crash handler, which hands the crash on to it.
+LONG WINAPI endCrashed(EXCEPTION_POINTERS*) {
+  TerminateProcess(GetCurrentProcess(), 3);
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// What a copy of this program started with `mode` does: "flag" answers the system's flag as
+// a process of its own reads it (a process may keep what it set itself); the others set the
+// lock, then end or crash.
+int runCopy(const char* mode) {
+  if (std::strcmp(mode, "flag") == 0) return screenSaverFlag() ? 1 : 0;
+  SetErrorMode(SEM_NOGPFAULTERRORBOX);
+  SetUnhandledExceptionFilter(endCrashed);
+  platform::setKeyLock(true);
+  if (std::strcmp(mode, "crash-locked") == 0) RaiseException(EXCEPTION_ACCESS_VIOLATION, 0, 0, nullptr);
+  return 0;  // "end-locked": the normal end, the lock still set
+}
+
+// Runs a copy of this program with `mode` to its end; its exit code, or -1 when it could not
+// be started or did not end within the wait.
+int runCopyOf(const wchar_t* mode) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring commandLine = std::wstring(L"\"") + self + L"\" " + mode;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION copy{};
+  if (!CreateProcessW(self, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &copy))
+    return -1;
+  DWORD code = DWORD(-1);
+  if (WaitForSingleObject(copy.hProcess, 30000) == WAIT_OBJECT_0) GetExitCodeProcess(copy.hProcess, &code);
+  CloseHandle(copy.hThread);
+  CloseHandle(copy.hProcess);
+  return int(code);
+}
+
+bool flagSeenByOthers() { return runCopyOf(L"flag") == 1; }
+
+// The system's flag outlives a process: whoever set it must clear it on the way out.
+void checkFlagCleared() {
+  platform::setKeyLock(true);
+  check(flagSeenByOthers(), "the lock sets the system's flag");
+  platform::setKeyLock(false);
+  check(!flagSeenByOthers(), "clearing the lock clears it");
+  check(runCopyOf(L"end-locked") == 0 && !flagSeenByOthers(),
+        "a program ending with the lock set clears the flag");
+  check(runCopyOf(L"crash-locked") == 3 && !flagSeenByOthers(),
+        "a program crashing with the lock set clears the flag");
 }
 
 bool underWine() {
@@ -156,8 +218,10 @@ void checkVolumeProgram() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) return runCopy(argv[1]);
   checkHook(makeWindow());
+  checkFlagCleared();
   checkVolumeProgram();
   std::printf("windows checks: %d passed, %d failed\n", passed, failed);
   return failed == 0 ? 0 : 1;
