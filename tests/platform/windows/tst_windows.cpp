@@ -6,6 +6,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -138,11 +139,34 @@ LONG WINAPI endCrashed(EXCEPTION_POINTERS*) {
   return EXCEPTION_CONTINUE_SEARCH;
 }
 
+const wchar_t* const readyEvent = L"TikkoKeyCheckReady";
+constexpr int frontBit = 1, f4Bit = 2, tabBit = 4;
+
+// Another program's window in front: says so once it is shown, then answers which keys
+// reached it before the end mark, as bits of its exit code.
+int runWindowInFront() {
+  const HWND window = makeWindow();
+  if (const HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, readyEvent)) {
+    SetEvent(ready);
+    CloseHandle(ready);
+  }
+  const DWORD end = GetTickCount() + arrivalWaitMs;
+  while (GetTickCount() < end && (arrived.empty() || arrived.back() != endMark)) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    Sleep(5);
+  }
+  const auto reached = [](WORD key) { return std::find(arrived.begin(), arrived.end(), key) != arrived.end(); };
+  return (GetForegroundWindow() == window ? frontBit : 0) | (reached(VK_F4) ? f4Bit : 0) |
+         (reached(VK_TAB) ? tabBit : 0);
+}
+
 // What a copy of this program started with `mode` does: "flag" answers the system's flag as
 // a process of its own reads it (a process may keep what it set itself); the others set the
 // lock, then end or crash.
 int runCopy(const char* mode) {
   if (std::strcmp(mode, "flag") == 0) return screenSaverFlag() ? 1 : 0;
+  if (std::strcmp(mode, "window-in-front") == 0) return runWindowInFront();
   SetErrorMode(SEM_NOGPFAULTERRORBOX);
   SetUnhandledExceptionFilter(endCrashed);
   platform::setKeyLock(true);
@@ -150,9 +174,8 @@ int runCopy(const char* mode) {
   return 0;  // "end-locked": the normal end, the lock still set
 }
 
-// Runs a copy of this program with `mode` to its end; its exit code, or -1 when it could not
-// be started or did not end within the wait.
-int runCopyOf(const wchar_t* mode) {
+// Starts a copy of this program with `mode`; hProcess is null when it could not start.
+PROCESS_INFORMATION startCopy(const wchar_t* mode) {
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);
   std::wstring commandLine = std::wstring(L"\"") + self + L"\" " + mode;
@@ -160,12 +183,43 @@ int runCopyOf(const wchar_t* mode) {
   startup.cb = sizeof startup;
   PROCESS_INFORMATION copy{};
   if (!CreateProcessW(self, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &copy))
-    return -1;
+    return {};
+  CloseHandle(copy.hThread);
+  return copy;
+}
+
+// The copy's exit code, or -1 when it did not start or end within the wait.
+int endOfCopy(const PROCESS_INFORMATION& copy) {
+  if (!copy.hProcess) return -1;
   DWORD code = DWORD(-1);
   if (WaitForSingleObject(copy.hProcess, 30000) == WAIT_OBJECT_0) GetExitCodeProcess(copy.hProcess, &code);
-  CloseHandle(copy.hThread);
   CloseHandle(copy.hProcess);
   return int(code);
+}
+
+int runCopyOf(const wchar_t* mode) { return endOfCopy(startCopy(mode)); }
+
+// With another program in front, the lock leaves it Alt+F4 but still holds Alt+Tab.
+void checkOtherProgramInFront() {
+  platform::setKeyLock(true);
+  const HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, readyEvent);
+  const PROCESS_INFORMATION copy = startCopy(L"window-in-front");
+  const bool shown = copy.hProcess && WaitForSingleObject(ready, arrivalWaitMs) == WAIT_OBJECT_0;
+  CloseHandle(ready);
+  // Alt held down for Tab and then F4.
+  send(VK_MENU, false);
+  for (WORD key : {VK_TAB, VK_F4}) {
+    send(key, false);
+    send(key, true);
+  }
+  send(VK_MENU, true);
+  send(endMark, false);
+  send(endMark, true);
+  const int reached = endOfCopy(copy);
+  platform::setKeyLock(false);
+  check(shown && reached >= 0 && (reached & frontBit), "another program's window is in front");
+  check(reached >= 0 && (reached & f4Bit), "Alt+F4 reaches another program in front");
+  check(reached >= 0 && !(reached & tabBit), "Alt+Tab is held back over another program");
 }
 
 bool flagSeenByOthers() { return runCopyOf(L"flag") == 1; }
@@ -221,6 +275,7 @@ void checkVolumeProgram() {
 int main(int argc, char** argv) {
   if (argc > 1) return runCopy(argv[1]);
   checkHook(makeWindow());
+  checkOtherProgramInFront();
   checkFlagCleared();
   checkVolumeProgram();
   std::printf("windows checks: %d passed, %d failed\n", passed, failed);
