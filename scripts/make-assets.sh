@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Remakes every file in assets/ from its source in assets/src/: the speech, the voice packs
-# and the sounds (Festival with its HTS voice, espeak-ng and sox), the tunes (a Python script), the pictures, icons and pointers (a small
-# Qt program) and the instructions. Installs the Debian tools it needs when they are missing.
-# The finished files are committed, so building and running Tikko never needs these tools.
+# and the sounds (Festival with its HTS voice, espeak-ng and sox), the tunes (a Python
+# script), the pictures, icons and pointers (a small Qt program) and the instructions.
+# Installs the Debian tools it needs when they are missing. The finished files are
+# committed, so building and running Tikko never needs these tools.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 assets="$here/assets"
