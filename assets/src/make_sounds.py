@@ -25,7 +25,8 @@ RATE = 22050
 PEAK = 10 ** (-1 / 20)          # -1 dBFS
 SOUND_DB = -45                  # quieter than this at the start counts as silence
 HEARD_DB = -34                  # a soft fricative is heard from here on: within 5 ms
-LEAD_S = 0.020                  # the soft start kept before that, lifted to be heard
+LEAD_S = 0.020                  # the soft start kept before that, lifted to be heard:
+LIFT_DB = -30                   # to here, a little above, so that each of its 2 ms is heard
 FADE_IN_S = 0.001
 VOWEL_DB = -15                  # a vowel is this loud against the take's peak; a consonant less
 END_DB = -55
@@ -301,7 +302,7 @@ def finish(samples, segments=(), emphasis_db=0.0):
     if first <= fade_in:
         first = fade_in = 0  # it starts at once already: nothing to cut, nothing to fade
     samples = samples[first:last + 1]
-    lift_start(samples, heard_at - first, heard, sound)
+    lift_start(samples, heard_at - first, 10 ** (LIFT_DB / 20), sound)
     for k in range(fade_in):
         samples[k] *= k / fade_in
     fade = min(int(FADE_OUT_S * RATE), len(samples) // 4)
@@ -311,9 +312,9 @@ def finish(samples, segments=(), emphasis_db=0.0):
     return [s * PEAK / peak for s in samples]
 
 
-def lift_start(samples, heard_at, heard, sound):
-    """Raises the soft start before sample heard_at to the level heard, by no more than from
-    sound to heard, in steps of 2 ms joined smoothly: a child hears the word the moment the
+def lift_start(samples, heard_at, lifted, sound):
+    """Raises the soft start before sample heard_at to the level lifted, by no more than from
+    sound to there, in steps of 2 ms joined smoothly: a child hears the word the moment the
     key is pressed."""
     block = int(0.002 * RATE)
     if heard_at <= block:
@@ -321,7 +322,7 @@ def lift_start(samples, heard_at, heard, sound):
     gains = []
     for b in range(0, heard_at, block):
         level = max(abs(s) for s in samples[b:min(b + block, heard_at)])
-        gains.append(min(heard / sound, max(1.0, heard / max(level, 1e-9))))
+        gains.append(min(lifted / sound, max(1.0, lifted / max(level, 1e-9))))
     gains.append(1.0)  # from heard_at on, the take as it is
     for i in range(heard_at):
         at = i / block - 0.5
