@@ -346,6 +346,9 @@ def check(language):
     """What the synthesiser would say that differs from what the table expects."""
     lang = LANGUAGES[language]
     synth, wrong = lang["synth"], []
+    names = [row[0] for row in lang["words"] + lang["phrases"]]
+    if names != FILES:
+        wrong.append(f"{language}: makes {names}, not the files {FILES}")
     if isinstance(synth, Festival):
         checks = [(name, text, expected, lambda t: synth.phonemes(t, lang["word_rate"]))
                   for name, text, expected in lang["words"]]
