@@ -4,9 +4,10 @@
 #      with no warning (-fsyntax-only). Qt, SDL, libsndfile and FluidSynth have no headers
 #      for mingw on Debian: their Linux headers stand in (their APIs are the same; only their
 #      build configurations differ). The variants of other systems are left out;
-#   2. the platform layer's Qt-free Windows code (the key lock's keyboard hook, the volume
+#   2. the platform layer's Qt-free Windows code (the key lock, its keyboard hook, the volume
 #      program's place) is cross-built into a small test program, tests/platform/windows,
-#      that runs under Wine in an X server of its own, with a Wine prefix of its own.
+#      that runs under Wine in an X server of its own, with a Wine prefix of its own (about
+#      30 s for both steps, Wine's own start included).
 # Usage: scripts/check-windows.sh [--no-wine]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
