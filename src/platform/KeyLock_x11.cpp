@@ -77,6 +77,24 @@ std::uint32_t cardinal(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property,
   return value;
 }
 
+// Under Xwayland, GNOME's compositor lets an X grab take its own shortcuts only for a window
+// that says first that it may grab: a message to the root window naming it (and only while
+// the user's "xwayland-allow-grabs" setting is on). Other window managers ignore the message.
+void allowXwaylandGrab(xcb_connection_t* c, xcb_window_t id) {
+  static const xcb_atom_t mayGrab = atom(c, "_XWAYLAND_MAY_GRAB_KEYBOARD");
+  if (mayGrab == XCB_ATOM_NONE) return;
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = id;
+  message.type = mayGrab;
+  message.data.data32[0] = 1;
+  message.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(c, 0, rootWindow(c),
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+}
+
 // Keeps the focus events that grabs make from Qt, and tells when the window manager names
 // another active window.
 class GrabFocusFilter : public QAbstractNativeEventFilter {
@@ -137,12 +155,7 @@ class Grab : public QObject {
     if (!target) return;
     const auto id = xcb_window_t(target->winId());
     if (id == held_) return;
-    // Under Xwayland (GNOME's) a grab reaches the compositor only for a window that allows
-    // itself to grab the keyboard.
-    static const xcb_atom_t mayGrab = atom(c, "_XWAYLAND_MAY_GRAB_KEYBOARD");
-    const std::uint32_t yes = 1;
-    if (mayGrab != XCB_ATOM_NONE)
-      xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, mayGrab, XCB_ATOM_CARDINAL, 32, 1, &yes);
+    allowXwaylandGrab(c, id);
     const auto cookie = xcb_grab_keyboard(c, 1, id, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
                                           XCB_GRAB_MODE_ASYNC);
     xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(c, cookie, nullptr);

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -112,6 +113,7 @@ class PlatformX11Test : public QObject {
   void processEndReleasesTheGrab();
   void windowsStayOffTheTaskBar();
   void volumeProgramGetsTheKeys();
+  void xwaylandIsAskedToLetTheGrabThrough();
 
  private:
   BoardWindow& startBoard();
@@ -288,6 +290,42 @@ void PlatformX11Test::volumeProgramGetsTheKeys() {
   QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
   typeKey("d");
   QTRY_COMPARE_WITH_TIMEOUT(find<tk::Label>(board, "Label1")->caption(), QStringLiteral("D d"), 10000);
+}
+
+// Under Xwayland the compositor lets the grab take its shortcuts only for a window named in
+// a message to the root window first; the message is heard here as another client hears it.
+void PlatformX11Test::xwaylandIsAskedToLetTheGrabThrough() {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  QVERIFY(!xcb_connection_has_error(c));
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+  const char name[] = "_XWAYLAND_MAY_GRAB_KEYBOARD";
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+  const xcb_atom_t mayGrab = atom->atom;
+  std::free(atom);
+  xcb_flush(c);
+
+  BoardWindow& board = startBoard();
+  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+  std::vector<xcb_window_t> named;
+  QTRY_VERIFY_WITH_TIMEOUT(([&] {
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+      const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(e);
+      if ((e->response_type & 0x7F) == XCB_CLIENT_MESSAGE && message->type == mayGrab &&
+          message->data.data32[0] == 1)
+        named.push_back(message->window);
+      std::free(e);
+    }
+    return !named.empty();
+  }()), 10000);
+  xcb_disconnect(c);
+  QList<xcb_window_t> ours;
+  for (QWindow* w : QGuiApplication::topLevelWindows())
+    if (w->handle()) ours << xcb_window_t(w->winId());
+  for (xcb_window_t w : named) QVERIFY2(ours.contains(w), "the message names a window of ours");
+  Q_UNUSED(board);
 }
 
 int main(int argc, char** argv) {
