@@ -7,6 +7,7 @@
 #include "chalkboard/Form3.h"
 #include "colors_shapes/Form2.h"
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
   for (const QString& name : assets.entryList(QDir::Files))
     QFile::copy(assets.filePath(name), programDir.filePath(name));
   QDir::setCurrent(programDir.path());
-  AudioEngine::useManualOutput();
+  TestAudio::useManualOutput();
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -10,6 +10,7 @@
 #include "chalkboard/Form3.h"
 #include "colors_shapes/Form2.h"
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
@@ -47,8 +48,7 @@ int main(int argc, char** argv) {
   const long recordings = 1000 * seconds / 3600;
   QStringList messages;
   platform::setMessageHook([&](const QString& text) { messages << text; });
-  AudioEngine::useManualOutput(rate, period);
-  AudioEngine& engine = AudioEngine::instance();
+  TestAudio::useManualOutput(rate, period);
 
   QTemporaryDir dir;
   const QDir assets(QStringLiteral(TIKKO_ASSETS_DIR));
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   QElapsedTimer wall;
   wall.start();
   for (std::int64_t at = 0; at < totalFrames; at += period) {
-    engine.pull(period);
+    TestAudio::pull(period);
     if (at >= nextStatus) {
       nextStatus += statusEvery;
       board.MMControl41_StatusUpdate();
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     }
     if (at >= nextRecording && recordingEnds < 0) {
       nextRecording += recordEvery;
-      engine.setTestInput(talk);
+      TestAudio::setInput(talk);
       recorder->setCommand(QStringLiteral("prev"));
       recorder->setCommand(QStringLiteral("record"));
       recordingEnds = at + rate;  // one second of talk
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     if ((at / period) % 2000 == 0) QCoreApplication::processEvents();
   }
   // Quiet for five seconds: every sound of the board must have ended by then.
-  for (int i = 0; i < 5 * rate / period; ++i) engine.pull(period);
+  for (int i = 0; i < 5 * rate / period; ++i) TestAudio::pull(period);
   QCoreApplication::processEvents();
   QStringList stuck;
   for (int n = 1; n <= 42; ++n)

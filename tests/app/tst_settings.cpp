@@ -6,6 +6,7 @@
 #include "colors_shapes/Form2.h"
 #include "help/ReadMe.h"
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "platform/Clock.h"
 #include "platform/KeyLock.h"
 #include "platform/MessageBox.h"
@@ -182,11 +183,11 @@ class TestSettings : public QObject {
   std::optional<Fixture> f;
 
  private slots:
-  void initTestCase() { AudioEngine::useManualOutput(rate, 256); }
+  void initTestCase() { TestAudio::useManualOutput(rate, 256); }
   void init() { f.emplace(); }
   void cleanup() {
     f.reset();
-    AudioEngine::instance().pull(rate);  // let whatever still plays finish
+    TestAudio::pull(rate);  // let whatever still plays finish
   }
 
   void menuLock_data() {
@@ -278,7 +279,7 @@ class TestSettings : public QObject {
     // The wait plays on: each reading of the clock mixes another 100 ms.
     std::vector<float> mix;
     f->clock.onRead = [&] {
-      const std::vector<float> more = AudioEngine::instance().pull(rate / 10);
+      const std::vector<float> more = TestAudio::pull(rate / 10);
       mix.insert(mix.end(), more.begin(), more.end());
     };
     bool lockedDuringWait = false;

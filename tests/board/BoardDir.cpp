@@ -5,6 +5,7 @@
 #include "chalkboard/Form3.h"
 #include "colors_shapes/Form2.h"
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -36,11 +37,11 @@ BoardDir::BoardDir() : ProgramDir(Seed::Empty) {
   icon("TEDBYE.ICO", qRgb(40, 120, 200));
 }
 
-void useManualAudio() { AudioEngine::useManualOutput(); }
+void useManualAudio() { TestAudio::useManualOutput(); }
 
 std::vector<float> listen(int ms) {
   AudioEngine& engine = AudioEngine::instance();
-  return engine.pull(engine.sampleRate() * ms / 1000);
+  return TestAudio::pull(engine.sampleRate() * ms / 1000);
 }
 
 std::vector<int> playingSlots(const Form1& board) {

@@ -102,7 +102,7 @@ class RecorderTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { AudioEngine::useManualOutput(); }
+  void initTestCase() { TestAudio::useManualOutput(); }
 
   void menuFollowsTheMode_data() {
     QTest::addColumn<QStringList>("steps");
@@ -246,7 +246,7 @@ class RecorderTest : public QObject {
     const QString voice = board.dir.file(QStringLiteral("voice.wav"));
     const int rate = AudioEngine::instance().sampleRate();
     const std::vector<float> input = voiceInput(330, 8);
-    AudioEngine::instance().setTestInput(input);
+    TestAudio::setInput(input);
     showRecorder(f);
 
     QTest::mouseClick(f.slot(recorderSlot)->recordButton(), Qt::LeftButton);
@@ -287,7 +287,7 @@ class RecorderTest : public QObject {
     Form1& f = board.form;
     const int rate = AudioEngine::instance().sampleRate();
     const std::vector<float> input = voiceInput(440, 8);
-    AudioEngine::instance().setTestInput(input);
+    TestAudio::setInput(input);
     showRecorder(f);
     f.MMControl27_RecordClick();
     QStringList display{f.Label1->text()};
@@ -310,7 +310,7 @@ class RecorderTest : public QObject {
     QVERIFY(old.open(QIODevice::ReadOnly));
     const QByteArray before = old.readAll();
     old.close();
-    AudioEngine::instance().setTestInput(voiceInput(550, 8));
+    TestAudio::setInput(voiceInput(550, 8));
     showRecorder(f);
     f.MMControl27_RecordClick();
 

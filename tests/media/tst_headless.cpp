@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "media/MediaControl.h"
 #include "media/SmallMidi.h"
 #include "media/ThreadWatch.h"
@@ -62,7 +63,7 @@ void TestHeadless::firstOpenStartsTheOutputAndLeavesSignalsAlone() {
   QVERIFY(before.sa_handler == after.sa_handler);  // Ctrl+C still reaches the program
   QVERIFY(AudioEngine::instance().periodFrames() >= 256 && AudioEngine::instance().periodFrames() <= 512);
   // Only the manual output hands out what it mixed.
-  QCOMPARE(AudioEngine::instance().pull(4), std::vector<float>(8, 0.0f));
+  QCOMPARE(TestAudio::pull(4), std::vector<float>(8, 0.0f));
 }
 
 void TestHeadless::waveKeepsRealTime() {

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "media/MediaControl.h"
 #include "support/Heard.h"
 #include "support/ProgramDir.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr int rate = 48000;
 
-std::vector<float> pullMs(int ms) { return AudioEngine::instance().pull(rate * ms / 1000); }
+std::vector<float> pullMs(int ms) { return TestAudio::pull(rate * ms / 1000); }
 
 void append(std::vector<float>& to, const std::vector<float>& more) {
   to.insert(to.end(), more.begin(), more.end());
@@ -165,7 +166,7 @@ Q_DECLARE_METATYPE(Expect)
 class TestMediaControl : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { AudioEngine::useManualOutput(rate, 256); }
+  void initTestCase() { TestAudio::useManualOutput(rate, 256); }
   void cleanup() { pullMs(200); }  // let whatever still plays finish
 
   void waveIsHeardInTheMix();
@@ -364,7 +365,7 @@ void TestMediaControl::everyCommandInEveryState() {
   ProgramDir dir(ProgramDir::Seed::Empty);
   dir.writeTone(QStringLiteral("a.WAV"), 440, 300);
   dir.writeBytes(QStringLiteral("music1.mid"), smallmidi::tune(2));
-  AudioEngine::instance().setTestInput(std::vector<float>(rate, 0.25f));
+  TestAudio::setInput(std::vector<float>(rate, 0.25f));
 
   std::unique_ptr<MediaControl> dev;
   const bool tune = state.startsWith(QLatin1String("tune")) || state.startsWith(QLatin1String("sequencer"));
@@ -405,7 +406,7 @@ void TestMediaControl::everyCommandInEveryState() {
   QCOMPARE(dev->position(), expect.open ? wanted : 0);
   if (!expect.open) QCOMPARE(dev->length(), 0);
   dev->setCommand(QStringLiteral("close"));
-  AudioEngine::instance().setTestInput({});
+  TestAudio::setInput({});
 }
 
 void TestMediaControl::tuneAdvancesToItsLengthAndStaysThere() {
@@ -518,7 +519,7 @@ void TestMediaControl::recordFromTheInputAndSave() {
   dir.writeTone(QStringLiteral("voice.wav"), 660, 1000);
   const QByteArray old = bytesOf(dir.file(QStringLiteral("voice.wav")));
   const std::vector<float> speech = toneSamples(300, 500);
-  AudioEngine::instance().setTestInput(speech);
+  TestAudio::setInput(speech);
   auto dev = waveDevice(dir, QStringLiteral("voice.wav"));
   dev->setCommand(QStringLiteral("save"));  // nothing recorded yet: nothing to write
   QCOMPARE(bytesOf(dir.file(QStringLiteral("voice.wav"))), old);
@@ -554,13 +555,13 @@ void TestMediaControl::recordFromTheInputAndSave() {
   QVERIFY(findSound(mix, rate, dir.file(QStringLiteral("voice.wav"))).found);
   dir.writeTone(QStringLiteral("old.wav"), 660, 1000);
   QVERIFY(!findSound(mix, rate, dir.file(QStringLiteral("old.wav"))).found);
-  AudioEngine::instance().setTestInput({});
+  TestAudio::setInput({});
 }
 
 void TestMediaControl::recordAgainStartsAgainAndKeepsWhatWasBefore() {
   ProgramDir dir(ProgramDir::Seed::Empty);
   dir.writeTone(QStringLiteral("voice.wav"), 660, 1000);
-  AudioEngine::instance().setTestInput(std::vector<float>(std::size_t(rate), 0.5f));
+  TestAudio::setInput(std::vector<float>(std::size_t(rate), 0.5f));
   auto dev = waveDevice(dir, QStringLiteral("voice.wav"));
   dev->setCommand(QStringLiteral("prev"));
   dev->setCommand(QStringLiteral("record"));
@@ -587,7 +588,7 @@ void TestMediaControl::recordAgainStartsAgainAndKeepsWhatWasBefore() {
   float before = 0;
   for (std::size_t i = 0; i < std::size_t(rate / 10); ++i) before = std::max(before, std::fabs(saved.samples[i]));
   QVERIFY(before > 0.4f && before < 0.7f);  // the old tone (20000 / 32768)
-  AudioEngine::instance().setTestInput({});
+  TestAudio::setInput({});
 }
 
 void TestMediaControl::failedSaveRaisesNothingAndKeepsTheOldFile_data() {
@@ -605,7 +606,7 @@ void TestMediaControl::failedSaveRaisesNothingAndKeepsTheOldFile() {
   dir.writeTone(QStringLiteral("voice.wav"), 660, 100);
   dir.writeBytes(QStringLiteral("plain"), "not a folder");
   const QByteArray old = bytesOf(dir.file(QStringLiteral("voice.wav")));
-  AudioEngine::instance().setTestInput(toneSamples(300, 1000));
+  TestAudio::setInput(toneSamples(300, 1000));
   auto dev = recordMs(dir, QStringLiteral("voice.wav"), 1000);
   dev->setFileName(dir.file(target));
 
@@ -630,7 +631,7 @@ void TestMediaControl::failedSaveRaisesNothingAndKeepsTheOldFile() {
   dev->setFileName(dir.file(QStringLiteral("voice.wav")));
   dev->setCommand(QStringLiteral("save"));
   QCOMPARE(readWav(dir.file(QStringLiteral("voice.wav"))).samples.size(), std::size_t(rate));
-  AudioEngine::instance().setTestInput({});
+  TestAudio::setInput({});
 }
 
 void TestMediaControl::badFilesFailToOpenQuietly_data() {
@@ -666,7 +667,7 @@ void TestMediaControl::badFilesFailToOpenQuietly() {
   QFETCH(int, lengthMs);
   ProgramDir dir(ProgramDir::Seed::Empty);
   if (!bytes.isNull()) dir.writeBytes(name, bytes);
-  AudioEngine::instance().setTestInput(std::vector<float>(std::size_t(rate), 0.5f));
+  TestAudio::setInput(std::vector<float>(std::size_t(rate), 0.5f));
   Quiet quiet;
   {
     MediaControl dev;
@@ -694,7 +695,7 @@ void TestMediaControl::badFilesFailToOpenQuietly() {
   }
   const QString printed = quiet.printed();
   QVERIFY2(printed.isEmpty(), qPrintable(printed));
-  AudioEngine::instance().setTestInput({});
+  TestAudio::setInput({});
 }
 
 QTEST_MAIN(TestMediaControl)

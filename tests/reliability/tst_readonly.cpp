@@ -6,6 +6,7 @@
 #include "app/SoundSlots.h"
 #include "board/BoardDir.h"
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "platform/MessageBox.h"
 #include "support/Heard.h"
 
@@ -81,7 +82,7 @@ class ReadOnlyTest : public QObject {
       const int rate = AudioEngine::instance().sampleRate();
       std::vector<float> talk(static_cast<std::size_t>(rate));
       for (std::size_t i = 0; i < talk.size(); ++i) talk[i] = 0.5f * float(std::sin(2 * M_PI * 440 * double(i) / rate));
-      AudioEngine::instance().setTestInput(talk);
+      TestAudio::setInput(talk);
       recorder->setCommand(QStringLiteral("prev"));
       recorder->setCommand(QStringLiteral("record"));
       listen(1000);
