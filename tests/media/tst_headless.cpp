@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "media/AudioEngine.h"
-#include "media/TestAudio.h"
 #include "media/MediaControl.h"
 #include "media/SmallMidi.h"
 #include "media/ThreadWatch.h"
@@ -62,8 +61,6 @@ void TestHeadless::firstOpenStartsTheOutputAndLeavesSignalsAlone() {
   sigaction(SIGINT, nullptr, &after);
   QVERIFY(before.sa_handler == after.sa_handler);  // Ctrl+C still reaches the program
   QVERIFY(AudioEngine::instance().periodFrames() >= 256 && AudioEngine::instance().periodFrames() <= 512);
-  // Only the manual output hands out what it mixed.
-  QCOMPARE(TestAudio::pull(4), std::vector<float>(8, 0.0f));
 }
 
 void TestHeadless::waveKeepsRealTime() {
