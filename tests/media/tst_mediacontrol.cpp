@@ -23,6 +23,7 @@
 #include "media/MediaControl.h"
 #include "support/Heard.h"
 #include "support/ProgramDir.h"
+#include "support/Sounds.h"
 #include "media/SmallMidi.h"
 
 namespace {
@@ -46,27 +47,6 @@ std::unique_ptr<MediaControl> waveDevice(const ProgramDir& dir, const QString& f
   d->setFileName(dir.file(file));
   d->setCommand(QStringLiteral("Open"));
   return d;
-}
-
-std::vector<float> toneSamples(double hz, int ms, float level = 0.5f) {
-  std::vector<float> s(std::size_t(rate * ms / 1000));
-  for (std::size_t i = 0; i < s.size(); ++i) s[i] = level * float(std::sin(2 * M_PI * hz * double(i) / rate));
-  return s;
-}
-
-struct WavContent {
-  SF_INFO info{};
-  std::vector<float> samples;
-};
-
-WavContent readWav(const QString& path) {
-  WavContent w;
-  SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &w.info);
-  if (!f) return w;
-  w.samples.resize(std::size_t(w.info.frames * w.info.channels));
-  sf_readf_float(f, w.samples.data(), w.info.frames);
-  sf_close(f);
-  return w;
 }
 
 QByteArray bytesOf(const QString& path) {
@@ -621,7 +601,7 @@ void TestMediaControl::recordFromTheInputAndSave() {
   ProgramDir dir(ProgramDir::Seed::Empty);
   dir.writeTone(QStringLiteral("voice.wav"), 660, 1000);
   const QByteArray old = bytesOf(dir.file(QStringLiteral("voice.wav")));
-  const std::vector<float> speech = toneSamples(300, 500);
+  const std::vector<float> speech = toneSamples(300, 500, rate);
   TestAudio::setInput(speech);
   auto dev = waveDevice(dir, QStringLiteral("voice.wav"));
   dev->setCommand(QStringLiteral("save"));  // nothing recorded yet: nothing to write
@@ -640,9 +620,9 @@ void TestMediaControl::recordFromTheInputAndSave() {
   dev->setCommand(QStringLiteral("prev"));
 
   const WavContent saved = readWav(dir.file(QStringLiteral("voice.wav")));
-  QCOMPARE(saved.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-  QCOMPARE(saved.info.samplerate, rate);
-  QCOMPARE(saved.info.channels, 1);
+  QCOMPARE(saved.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  QCOMPARE(saved.rate, rate);
+  QCOMPARE(saved.channels, 1);
   QCOMPARE(saved.samples.size(), std::size_t(rate * 600 / 1000));
   for (std::size_t i = 0; i < saved.samples.size(); ++i) {
     const float want = i < speech.size() ? speech[i] : 0.0f;  // silence after the input ends
@@ -729,7 +709,7 @@ void TestMediaControl::failedSaveRaisesNothingAndKeepsTheOldFile() {
   dir.writeTone(QStringLiteral("voice.wav"), 660, 100);
   dir.writeBytes(QStringLiteral("plain"), "not a folder");
   const QByteArray old = bytesOf(dir.file(QStringLiteral("voice.wav")));
-  TestAudio::setInput(toneSamples(300, 1000));
+  TestAudio::setInput(toneSamples(300, 1000, rate));
   auto dev = recordMs(dir, QStringLiteral("voice.wav"), 1000);
   dev->setFileName(dir.file(target));
 

@@ -9,6 +9,7 @@
 #include "media/TestAudio.h"
 #include "platform/MessageBox.h"
 #include "support/Heard.h"
+#include "support/Sounds.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,9 +81,7 @@ class ReadOnlyTest : public QObject {
       MediaControl* recorder = board.slot(recorderSlot);
       QVERIFY(recorder->isOpen());
       const int rate = AudioEngine::instance().sampleRate();
-      std::vector<float> talk(static_cast<std::size_t>(rate));
-      for (std::size_t i = 0; i < talk.size(); ++i) talk[i] = 0.5f * float(std::sin(2 * M_PI * 440 * double(i) / rate));
-      TestAudio::setInput(talk);
+      TestAudio::setInput(toneSamples(440, 1000, rate));
       recorder->setCommand(QStringLiteral("prev"));
       recorder->setCommand(QStringLiteral("record"));
       listen(1000);
