@@ -13,6 +13,7 @@
 #include "platform/Process.h"
 #include "platform/Programs.h"
 #include "support/Heard.h"
+#include "support/PictureFiles.h"
 #include "support/ProgramDir.h"
 #include "toolkit/Pictures.h"
 
@@ -30,25 +31,6 @@
 namespace {
 
 constexpr int rate = 48000;
-
-QByteArray iconBytes(QRgb colour) {
-  QImage image(32, 32, QImage::Format_ARGB32);
-  image.fill(colour);
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "ICO");
-  return buffer.data();
-}
-
-// A cursor file: an icon file with type 2 and the hot spot where an icon keeps its planes
-// and bit count.
-QByteArray cursorBytes(QRgb colour, int hotX, int hotY) {
-  QByteArray data = iconBytes(colour);
-  data[2] = 2;
-  qToLittleEndian(quint16(hotX), data.data() + 10);
-  qToLittleEndian(quint16(hotY), data.data() + 12);
-  return data;
-}
 
 // The state letter of /proc/<pid>/stat; true while the process runs (not gone, not a zombie).
 bool running(qint64 pid) {
@@ -265,7 +247,7 @@ class TestSettings : public QObject {
   }
 
   void goodbyeExit() {
-    f->dir.writeBytes(QStringLiteral("TEDBYE.ICO"), iconBytes(qRgb(0, 0, 255)));
+    f->dir.writeBytes(QStringLiteral("TEDBYE.ICO"), iconFile({solidImage(QSize(32, 32), qRgb(0, 0, 255))}));
     f->dir.writeTone(QStringLiteral("bye.WAV"), 440);
     VolumeProgram mixer(f->dir);
     Form1& board = f->board();
@@ -419,7 +401,7 @@ class TestSettings : public QObject {
       switch (step.unicode()) {
         case 'P': board.curpoint->trigger(); break;
         case 'T': board.curteddy->trigger(); break;
-        case 'G': f->dir.writeBytes(file, cursorBytes(qRgb(200, 30, 30), 5, 7)); break;
+        case 'G': f->dir.writeBytes(file, cursorFile(solidImage(QSize(32, 32), qRgb(200, 30, 30)), QPoint(5, 7))); break;
         case 'B': f->dir.writeBytes(file, QByteArray("not a cursor")); break;
         case 'M': f->dir.remove(file); break;
         case 'A': QVERIFY(QFile::copy(QStringLiteral(TIKKO_ASSETS_DIR "/teddy.cur"), f->dir.file(file))); break;

@@ -6,6 +6,7 @@
 #include "colors_shapes/Form2.h"
 #include "media/AudioEngine.h"
 #include "media/TestAudio.h"
+#include "support/PictureFiles.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -28,9 +29,7 @@ BoardDir::BoardDir() : ProgramDir(Seed::Empty) {
   for (int n = 1; n <= 42; ++n)
     if (!slotFile(n).isEmpty()) writeTone(slotFile(n).mid(1), 300 + 25.0 * n, 200);
   const auto icon = [&](const char* name, QRgb colour) {
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(colour);
-    image.save(file(QLatin1String(name)), "ICO");
+    writeBytes(QLatin1String(name), iconFile({solidImage(QSize(32, 32), colour)}));
   };
   icon("TEDDY.ICO", qRgb(200, 120, 40));
   icon("TEDHONO.ICO", qRgb(40, 200, 120));
