@@ -1,5 +1,5 @@
 // The multimedia device on the real engine: real files decoded and mixed, heard through the
-// manual output.
+// manual output, and through the clock that rests while nothing sounds.
 #include <sndfile.h>
 #include <sys/resource.h>
 
