@@ -17,7 +17,8 @@ class Output {
   virtual void start(Mixer& mixer) = 0;
   // UI thread: something was handed to the mixer; an output resting while idle resumes.
   virtual void wake() {}
-  // UI thread: while busy (recording) the output never rests, whatever the mix.
+  // UI thread: while busy (recording) the card's output never parks, whatever the mix. The
+  // headless clock may rest all the same: nothing it renders is heard.
   virtual void setBusy(bool) {}
   // True while the output sleeps because nothing sounds.
   virtual bool parked() const { return false; }
