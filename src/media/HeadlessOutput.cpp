@@ -25,10 +25,9 @@ HeadlessOutput::~HeadlessOutput() {
 void HeadlessOutput::start(Mixer& mixer) {
   mixer_ = &mixer;
   if (pace_ != Pace::RealTime) return;
-  thread_ = std::thread([this] {
-    pthread_setname_np(pthread_self(), "tikko-clock");  // so a profile names it
-    run();
-  });
+  thread_ = std::thread([this] { run(); });
+  // Named from here, so that it bears its name (for profiles and tests) once start() returns.
+  pthread_setname_np(thread_.native_handle(), "tikko-clock");
 }
 
 void HeadlessOutput::wake() {
