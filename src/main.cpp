@@ -1,16 +1,23 @@
 // Tikko: a learning board for small children.
 #include "app/Form1.h"
 #include "platform/Fonts.h"
+#include "platform/SafeFile.h"
 
 #include <QApplication>
-#include <QDir>
+#include <cstdio>
 
 int main(int argc, char** argv) {
+  // Without a display Qt would abort with a core dump and advice about reinstalling.
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    std::fputs("tikko: no display to show the board on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", stderr);
+    return 1;
+  }
   // Work that would hold the start-up back runs on other cores while the window system comes
   // up: the fonts' configuration, and the board's sounds, which the start-up then opens from
   // the same program directory.
   platform::warmUpFonts();
-  MediaControl::prefetch(Form1::slotWaveFiles(QDir::currentPath()));
+  MediaControl::prefetch(Form1::slotWaveFiles(platform::programDirectory()));
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tikko"));
   // The board is the start-up window: loading it runs the start-up, then it is shown.

@@ -5,6 +5,7 @@
 #include "chalkboard/Form3.h"
 #include "colors_shapes/Form2.h"
 #include "platform/KeyLock.h"
+#include "platform/SafeFile.h"
 #include "toolkit/ControlTable.h"
 #include "toolkit/Pictures.h"
 
@@ -130,7 +131,8 @@ void Form1::Form_Load() {
   // 1. The key lock.
   platform::setKeyLock(true, this);
   // 2. The program directory.
-  nowDir = QDir::currentPath();
+  nowDir = platform::programDirectory();
+  platform::removeUnfinishedSaves(nowDir + QStringLiteral("/voice.wav"));
   // 3, 4. Cover the screen.
   fillScreen();
   // 5. The title window, not modal.
@@ -139,7 +141,7 @@ void Form1::Form_Load() {
   tk::Forms::get<Form2>();
   tk::Forms::get<Form3>();
   // 7.
-  CurrentPath->setText(QStringLiteral("Current Program Path is ") + nowDir);
+  CurrentPath->setText(QStringLiteral("Current Program Path is ") + QDir::currentPath());
   // 8. From here on a step that fails is skipped: our steps raise nothing.
   // 9. The board is not shown yet: the box gets the focus when the board does.
   tk::giveFocus(Text1);

@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "colors_shapes/Form2.h"
+#include "platform/SafeFile.h"
 #include "toolkit/ControlTable.h"
 #include "toolkit/Pictures.h"
 
@@ -180,7 +181,7 @@ void Form3::connectHandlers() {
 
 void Form3::Form_Load() {
   // 1.
-  nowDir = QDir::currentPath();
+  nowDir = platform::programDirectory();
   // 2. Cover the screen.
   fillScreen();
   // 3.

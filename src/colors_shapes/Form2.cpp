@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "chalkboard/Form3.h"
+#include "platform/SafeFile.h"
 #include "toolkit/ControlTable.h"
 #include "toolkit/Pictures.h"
 
@@ -256,7 +257,7 @@ void Form2::connectHandlers() {
 
 void Form2::Form_Load() {
   // 1.
-  nowDir = QDir::currentPath();
+  nowDir = platform::programDirectory();
   // 2. The selection state.
   cc = QStringLiteral("yellow");
   dia = 0;

@@ -1,10 +1,10 @@
 #include "help/ReadMe.h"
 
 #include "platform/MessageBox.h"
+#include "platform/SafeFile.h"
 #include "toolkit/ControlTable.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -19,23 +19,39 @@ constexpr tk::ControlSpec readMeControls[] = {
      .left = 120, .top = 90, .width = 8865, .height = 5235, .font = {"MS Sans Serif", 9.75}},
 };
 
-// Instructions are a few pages: a larger file is not ours, and refusing it keeps a stray
-// file from filling the memory and the box.
-constexpr qint64 maxInstructionsBytes = 16 * 1024 * 1024;
+// A line longer than this is cut into lines of at most this many characters, after its last
+// blank within them where it has one: the box lays a line out in time that grows with the
+// square of its longest word, and a megabyte without a break would freeze it for minutes.
+// Text written for reading never comes near it.
+QString cutLongLines(const QString& text) {
+  QString cut;
+  cut.reserve(text.size());
+  qsizetype lineStart = 0;  // in `cut`
+  for (const QChar c : text) {
+    if (c == u'\r' || c == u'\n') {
+      cut += c;
+      lineStart = cut.size();
+      continue;
+    }
+    if (cut.size() - lineStart == ReadMe::longestLine) {
+      const qsizetype blank = std::max(cut.lastIndexOf(u' '), cut.lastIndexOf(u'\t'));
+      const qsizetype at = blank >= lineStart ? blank + 1 : cut.size();
+      cut.insert(at, QStringLiteral("\r\n"));
+      lineStart = at + 2;
+    }
+    cut += c;
+  }
+  return cut;
+}
 
-// The whole file, each byte one character; nothing when any step fails.
+// The whole file, each byte one character, long lines cut; nothing when any step fails.
 std::optional<QString> readInstructions() {
-  // The bare name is looked up in the current directory, the program directory.
-  const QString name = QStringLiteral("inst.hin");
-  // Only a plain file: opening a pipe of that name would wait for a writer for ever.
-  if (!QFileInfo(name).isFile()) return std::nullopt;
-  QFile file(name);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const qint64 n = file.size();
-  if (n > maxInstructionsBytes) return std::nullopt;
-  const QByteArray bytes = file.read(n);
-  if (bytes.size() != n) return std::nullopt;
-  return QString::fromLatin1(bytes);
+  // The bare name is looked up in the current directory, the program directory. Only a
+  // regular file of a few pages is read: a pipe of that name would wait for a writer for
+  // ever, a link to a device would fill the memory and the box.
+  const auto bytes = platform::readRegularFile(QStringLiteral("inst.hin"), platform::maxInstructionsBytes);
+  if (!bytes) return std::nullopt;
+  return cutLongLines(QString::fromLatin1(*bytes));
 }
 
 }  // namespace

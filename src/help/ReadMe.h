@@ -11,6 +11,10 @@ class ReadMe : public tk::Form {
  public:
   ReadMe();
 
+  // The longest line shown: longer lines of the file are cut into lines of this many
+  // characters (after a blank where the line has one within them).
+  static constexpr int longestLine = 4000;
+
   tk::Button* Command1 = nullptr;  // "Done"
   MultiLineBox* Text1 = nullptr;   // the instructions
 
