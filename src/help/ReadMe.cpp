@@ -19,25 +19,34 @@ constexpr tk::ControlSpec readMeControls[] = {
      .left = 120, .top = 90, .width = 8865, .height = 5235, .font = {"MS Sans Serif", 9.75}},
 };
 
-// A line longer than this is cut into lines of at most this many characters, after its last
-// blank within them where it has one: the box lays a line out in time that grows with the
-// square of its longest word, and a megabyte without a break would freeze it for minutes.
-// Text written for reading never comes near it.
+// The box lays a line out in time that grows with the square of its longest word, and keeps
+// half a kilobyte for each line: a megabyte without a break would freeze it for minutes, and
+// a file of nothing but line breaks fill 60 MB. So a line longer than ReadMe::longestLine is
+// cut into lines of at most that many characters (after its last blank within them where it
+// has one), and what follows line ReadMe::mostLines is left off. Text written for reading
+// comes near neither.
 QString cutLongLines(const QString& text) {
   QString cut;
   cut.reserve(text.size());
   qsizetype lineStart = 0;  // in `cut`
-  for (const QChar c : text) {
+  int lines = 1;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
     if (c == u'\r' || c == u'\n') {
+      if (lines == ReadMe::mostLines) break;
       cut += c;
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') cut += text[++i];  // one break
       lineStart = cut.size();
+      ++lines;
       continue;
     }
     if (cut.size() - lineStart == ReadMe::longestLine) {
+      if (lines == ReadMe::mostLines) break;
       const qsizetype blank = std::max(cut.lastIndexOf(u' '), cut.lastIndexOf(u'\t'));
       const qsizetype at = blank >= lineStart ? blank + 1 : cut.size();
       cut.insert(at, QStringLiteral("\r\n"));
       lineStart = at + 2;
+      ++lines;
     }
     cut += c;
   }

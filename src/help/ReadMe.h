@@ -14,6 +14,8 @@ class ReadMe : public tk::Form {
   // The longest line shown: longer lines of the file are cut into lines of this many
   // characters (after a blank where the line has one within them).
   static constexpr int longestLine = 4000;
+  // The most lines shown; the rest of the file is left off.
+  static constexpr int mostLines = 4000;
 
   tk::Button* Command1 = nullptr;  // "Done"
   MultiLineBox* Text1 = nullptr;   // the instructions

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 
 #include "media/ClipPrefetch.h"
 #include "media/Resampler.h"
@@ -14,17 +15,22 @@ namespace media {
 namespace {
 
 // Longer sounds are refused: the board's are a second or two, and a minute at the output rate
-// is already 11 MB of stereo.
+// is already 11 MB of stereo. Above 48 kHz the limit is as many frames as a minute at 48 kHz,
+// so that what is read never takes more than 23 MB either.
 constexpr std::int64_t maxSeconds = 60;
+constexpr int longestAtRate = 48000;
 // No speech or music is stored at a lower rate; a file that claims one (a few Hz, say) would
 // blow a few kilobytes up into minutes of sound at the output rate, and seconds of work.
 constexpr int minRate = 1000;
-// Nor at a higher one; a minute of it read is already 92 MB of stereo.
+// Nor at a higher one.
 constexpr int maxRate = 192000;
 // All the clips alive at once hold at most this much: 41 slots of a minute each would need
 // gigabytes. The board's own sounds take about 2 MB; a recording is never refused.
-constexpr std::int64_t maxHeldBytes = 48 * 1024 * 1024;
+constexpr std::int64_t maxHeldBytes = 24 * 1024 * 1024;
 std::atomic<std::int64_t> heldBytes{0};
+// One decoding at a time (the worker decoding ahead, the UI thread opening): their scratch
+// buffers are what a long sound costs most.
+std::mutex decoding;
 
 bool fail(QString* error, const QString& why) {
   if (error) *error = QStringLiteral("wav: ") + why;
@@ -95,7 +101,8 @@ std::shared_ptr<const Clip> decodeClip(const QString& path, int rate, QString* e
   // Mono stays mono (mixed to both sides); more than two channels fold into two as they are
   // read, so only two are ever held.
   const int outChannels = channels == 1 ? 1 : 2;
-  const std::int64_t limit = maxSeconds * info.samplerate;
+  const std::int64_t limit = maxSeconds * std::min(info.samplerate, longestAtRate);
+  const std::lock_guard oneAtATime(decoding);
   // Room for what the file can really hold: the header's count, but never more frames than
   // the file has bytes per channel, nor more than the longest sound. The header may lie.
   std::vector<float> raw;
@@ -132,10 +139,13 @@ std::shared_ptr<const Clip> decodeClip(const QString& path, int rate, QString* e
     fail(error, QStringLiteral("too much sound open at once: ") + path);
     return nullptr;
   }
+  block = {};
+  std::vector<float> converted = resample(raw.data(), frames, outChannels, info.samplerate, rate);
+  raw = {};  // before the 16-bit copy is made
   Clip clip;
   clip.rate = rate;
   clip.channels = outChannels;
-  store(resample(raw.data(), frames, outChannels, info.samplerate, rate), clip);
+  store(converted, clip);
   clip.frames = std::int64_t(clip.samples.size()) / outChannels;
   return countedClip(std::move(clip));
 }
