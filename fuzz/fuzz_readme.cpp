@@ -1,10 +1,14 @@
-// The instructions file as the Read Me window loads it: any bytes, read whole, shown as text.
+// The instructions file as the Read Me window loads it: any bytes, read whole, shown as text
+// (long lines cut, lines past the last shown left off); a file too large or not a regular file
+// is refused.
 #include "fuzz/FuzzSupport.h"
 #include "help/ReadMe.h"
 #include "platform/MessageBox.h"
+#include "platform/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTextBlock>
 #include <cstdlib>
 
 namespace {
@@ -22,10 +26,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::writeScratch(data, size, QStringLiteral("inst.hin"));
   messages = 0;
   ReadMe& window = tk::Forms::get<ReadMe>();
-  // A file that is there is always shown, byte for byte, and no message appears.
-  if (messages != 0 || window.Text1->text().size() != qsizetype(size)) abort();
-  for (std::size_t i = 0; i < size; ++i)
-    if (window.Text1->text()[qsizetype(i)].unicode() != data[i]) abort();
+  const QString text = window.Text1->text();
+  if (fuzz::standsForSpecialFile(data, size) || size > std::size_t(platform::maxInstructionsBytes)) {
+    // Refused as any unreadable file is: the message, and the box keeps its starting text.
+    if (messages != 1) abort();
+  } else {
+    // A file that is there is always shown, and no message appears: byte for byte, but for
+    // the line breaks put into lines too long, and what follows the last line shown.
+    if (messages != 0 || window.Text1->document()->blockCount() > ReadMe::mostLines) abort();
+    for (QTextBlock b = window.Text1->document()->begin(); b.isValid(); b = b.next())
+      if (b.length() > ReadMe::longestLine + 1) abort();
+    std::size_t at = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      if (at < size && text[i].unicode() == data[at]) {
+        ++at;
+        continue;
+      }
+      if (text.mid(i, 2) != QLatin1String("\r\n")) abort();  // only a line break was put in
+      ++i;
+    }
+    const bool cut = window.Text1->document()->blockCount() == ReadMe::mostLines;
+    if (!cut && at != size) abort();  // nothing left off but after the last line
+  }
   tk::Forms::unload<ReadMe>();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return 0;

@@ -215,6 +215,9 @@ class HostileTest : public QObject {
 
   void hostileFiles_data();
   void hostileFiles();
+  void soundLimits_data();
+  void soundLimits();
+  void soundsTogetherWithinTheirMemory();
   void fileTurnsIntoFifoWhileRunning();
   void saveReplacesALinkNotItsTarget();
   void unfinishedSavesRemovedAtStartUp();
@@ -297,6 +300,54 @@ void HostileTest::hostileFiles() {
   QCOMPARE(dir.contents(QStringLiteral("voice.wav")), voice);
   // Only the instructions say when they cannot be read.
   QVERIFY(messages_.size() <= (kind == Kind::Instructions ? 1 : 0));
+}
+
+// The longest sound taken is a minute (above 48 kHz: a minute's frames at 48 kHz); rates
+// from 1000 Hz to 192 kHz.
+void HostileTest::soundLimits_data() {
+  QTest::addColumn<QByteArray>("header");
+  QTest::addColumn<int>("dataBytes");
+  QTest::addColumn<bool>("opens");
+  QTest::newRow("a minute at 1000 Hz") << wavHeader(1, 1000, 8, 60000) << 60000 << true;
+  QTest::newRow("a minute and a frame at 1000 Hz") << wavHeader(1, 1000, 8, 60001) << 60001 << false;
+  QTest::newRow("a second at 999 Hz") << wavHeader(1, 999, 8, 999) << 999 << false;
+  QTest::newRow("a second at 192 kHz") << wavHeader(1, 192000, 8, 192000) << 192000 << true;
+  QTest::newRow("a second at 192001 Hz") << wavHeader(1, 192001, 8, 192001) << 192001 << false;
+  QTest::newRow("a minute's frames at 48 kHz, at 96 kHz")
+      << wavHeader(1, 96000, 8, 60 * 48000) << 60 * 48000 << true;
+  QTest::newRow("one frame more") << wavHeader(1, 96000, 8, 60 * 48000 + 1) << 60 * 48000 + 1 << false;
+  QTest::newRow("8 channels claiming 2 GiB, 4 KiB there") << wavHeader(8, 48000, 16, 0x7FFFFF00u) << 4096 << true;
+}
+
+void HostileTest::soundLimits() {
+  QFETCH(QByteArray, header);
+  QFETCH(int, dataBytes);
+  QFETCH(bool, opens);
+  ProgramDir dir(ProgramDir::Seed::Empty);
+  dir.writeBytes(QStringLiteral("a.WAV"), header + QByteArray(dataBytes, '\x90'));
+  MediaControl device;
+  device.setDeviceType(QStringLiteral("WaveAudio"));
+  device.setFileName(dir.file(QStringLiteral("a.WAV")));
+  device.setCommand(QStringLiteral("open"));
+  QCOMPARE(device.isOpen(), opens);
+}
+
+// The sounds open at once hold 24 MB at most: a sound that would take them past it is
+// refused, and closing one makes room again. A recording is never refused.
+void HostileTest::soundsTogetherWithinTheirMemory() {
+  ProgramDir dir(ProgramDir::Seed::Empty);
+  dir.writeBytes(QStringLiteral("long.WAV"), lowRateSound(59));  // 5.4 MiB at 48 kHz
+  std::vector<std::unique_ptr<MediaControl>> devices;
+  for (int n = 0; n < 5; ++n) {
+    devices.push_back(std::make_unique<MediaControl>());
+    devices.back()->setDeviceType(QStringLiteral("WaveAudio"));
+    devices.back()->setFileName(dir.file(QStringLiteral("long.WAV")));
+    devices.back()->setCommand(QStringLiteral("open"));
+  }
+  for (int n = 0; n < 5; ++n) QCOMPARE(devices[std::size_t(n)]->isOpen(), n < 4);
+  devices[0]->setCommand(QStringLiteral("close"));
+  devices[4]->setCommand(QStringLiteral("open"));
+  QVERIFY(devices[4]->isOpen());
 }
 
 // Every click reads the teddy anew: a FIFO that takes its place later blocks nothing either.
