@@ -5,6 +5,23 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QtMessageHandler qtMessages = nullptr;
+
+// While the window system comes up: Qt ends a program whose display cannot be reached with
+// an abort and a core dump, after advice about reinstalling.
+void displayUnreachable(QtMsgType type, const QMessageLogContext& where, const QString& text) {
+  if (type == QtFatalMsg) {
+    std::fputs("tikko: the display cannot be reached\n", stderr);
+    std::_Exit(1);
+  }
+  qtMessages(type, where, text);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Without a display Qt would abort with a core dump and advice about reinstalling.
@@ -18,7 +35,9 @@ int main(int argc, char** argv) {
   // the same program directory.
   platform::warmUpFonts();
   MediaControl::prefetch(Form1::slotWaveFiles(platform::programDirectory()));
+  qtMessages = qInstallMessageHandler(displayUnreachable);
   QApplication app(argc, argv);
+  qInstallMessageHandler(qtMessages);
   QApplication::setApplicationName(QStringLiteral("Tikko"));
   // The board is the start-up window: loading it runs the start-up, then it is shown.
   tk::Forms::startUp<Form1>();

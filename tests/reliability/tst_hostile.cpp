@@ -72,12 +72,12 @@ QByteArray lowRateSound(int seconds) {
 QByteArray lyingHeader(Kind kind) {
   switch (kind) {
     case Kind::Sound: return wavHeader(8, 48000, 16, 0x7FFFFF00u);
-    case Kind::Picture: {  // a bitmap of 16000 x 16000 pixels, 32 bits each
+    case Kind::Picture: {  // a bitmap of 7000 x 7000 pixels, 32 bits each: 196 MB, within Qt's own limit
       QByteArray bmp("BM", 2);
       const auto u32 = [&](quint32 x) { char b[4]; qToLittleEndian(x, b); bmp.append(b, 4); };
       const auto u16 = [&](quint16 x) { char b[2]; qToLittleEndian(x, b); bmp.append(b, 2); };
       u32(0x7FFFFFFF); u32(0); u32(54);
-      u32(40); u32(16000); u32(16000); u16(1); u16(32); u32(0); u32(0); u32(0); u32(0); u32(0); u32(0);
+      u32(40); u32(7000); u32(7000); u16(1); u16(32); u32(0); u32(0); u32(0); u32(0); u32(0); u32(0);
       return bmp;
     }
     case Kind::Pointer: return QByteArray("\0\0\2\0\1\0\0\0\0\0\20\0\20\0\xff\xff\xff\x7f\26\0\0\0", 22);
@@ -222,6 +222,7 @@ class HostileTest : public QObject {
   void saveReplacesALinkNotItsTarget();
   void unfinishedSavesRemovedAtStartUp();
   void folderNameNotUtf8();
+  void noDisplay_data();
   void noDisplay();
 
  private:
@@ -462,19 +463,28 @@ void HostileTest::folderNameNotUtf8() {
   QVERIFY(::chdir(QFile::encodeName(seed.path()).constData()) == 0);
 }
 
-// With no display at all the program says so in one line and ends with status 1.
+// Without a display the program says so and ends with status 1, not an abort: in one line
+// when none is named, in its last line when the one named cannot be reached.
+void HostileTest::noDisplay_data() {
+  QTest::addColumn<QString>("display");
+  QTest::newRow("none named") << QString();
+  QTest::newRow("one that cannot be reached") << QStringLiteral(":31999");
+}
+
 void HostileTest::noDisplay() {
+  QFETCH(QString, display);
   QProcess program;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(name));
+  if (!display.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display);
   program.setProcessEnvironment(env);
   program.start(QStringLiteral(TIKKO_PROGRAM), {});
   QVERIFY(program.waitForFinished(30000));
   QCOMPARE(program.exitStatus(), QProcess::NormalExit);
   QCOMPARE(program.exitCode(), 1);
-  const QByteArray said = program.readAllStandardError();
-  QCOMPARE(said.count('\n'), 1);
-  QVERIFY2(said.contains("no display"), said.constData());
+  const QList<QByteArray> lines = program.readAllStandardError().trimmed().split('\n');
+  if (display.isEmpty()) QCOMPARE(lines.size(), 1);
+  QVERIFY2(lines.last().startsWith("tikko: ") && lines.last().contains("display"), lines.last().constData());
 }
 
 QTEST_MAIN(HostileTest)
