@@ -124,10 +124,11 @@ qint64 statusKiB(const QByteArray& field) {
   return -1;
 }
 
-// From now on the peak resident memory counts afresh.
-void resetPeakMemory() {
+// From now on the peak resident memory counts afresh; false where the system does not let
+// it be reset (the check then takes the resident memory at its end).
+bool resetPeakMemory() {
   QFile refs(QStringLiteral("/proc/self/clear_refs"));
-  if (refs.open(QIODevice::WriteOnly)) refs.write("5");
+  return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1 && refs.flush();
 }
 
 // Aborts the test program, naming what hung, when it is not done within its time: a hang
@@ -265,7 +266,7 @@ void HostileTest::hostileFiles() {
     hostile(dir.file(name), kind);
   }
   const qint64 before = statusKiB("VmRSS");
-  resetPeakMemory();
+  const bool peakReset = resetPeakMemory();
 
   QElapsedTimer clock;
   clock.start();
@@ -291,7 +292,7 @@ void HostileTest::hostileFiles() {
   }
   const qint64 useMs = clock.elapsed();
   tileBAnswers(board, dir);
-  const qint64 peakMiB = statusKiB("VmHWM") / 1024;
+  const qint64 peakMiB = statusKiB(peakReset ? "VmHWM" : "VmRSS") / 1024;
   qInfo("start-up %lld ms (good files: %lld ms), use %lld ms, resident %lld MiB before, peak %lld MiB",
         startMs, usualStartMs_, useMs, before / 1024, peakMiB);
 
