@@ -25,7 +25,7 @@ constexpr int minRate = 1000;
 // Nor at a higher one.
 constexpr int maxRate = 192000;
 // All the clips alive at once hold at most this much: 41 slots of a minute each would need
-// gigabytes. The board's own sounds take about 2 MB; a recording is never refused.
+// gigabytes. The board's own sounds take about 4 MB; a recording is never refused.
 constexpr std::int64_t maxHeldBytes = 24 * 1024 * 1024;
 std::atomic<std::int64_t> heldBytes{0};
 // One decoding at a time (the worker decoding ahead, the UI thread opening): their scratch
