@@ -9,7 +9,7 @@
 
 #include "media/ClipPrefetch.h"
 #include "media/Resampler.h"
-#include "platform/SafeFile.h"
+#include "files/SafeFile.h"
 
 namespace media {
 namespace {
@@ -76,7 +76,7 @@ std::shared_ptr<const Clip> decodeClip(const QString& path, int rate, QString* e
   // Only a regular file of a sound's size: a FIFO would block, a device never end, and a
   // sparse file of gigabytes costs nothing on the disk.
   QString why;
-  platform::RegularFile source(path, platform::maxSoundBytes, &why);
+  files::RegularFile source(path, files::maxSoundBytes, &why);
   if (!source.isOpen()) {
     fail(error, why);
     return nullptr;

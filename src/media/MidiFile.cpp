@@ -1,6 +1,6 @@
 #include "media/MidiFile.h"
 
-#include "platform/SafeFile.h"
+#include "files/SafeFile.h"
 
 #include <algorithm>
 #include <map>
@@ -199,7 +199,7 @@ std::optional<MidiFile> MidiFile::parse(const QByteArray& bytes, QString* error)
 
 std::optional<MidiFile> MidiFile::read(const QString& path, QString* error) {
   QString why;
-  const auto bytes = platform::readRegularFile(path, platform::maxTuneBytes, &why);
+  const auto bytes = files::readRegularFile(path, files::maxTuneBytes, &why);
   if (!bytes) {
     if (error) *error = QStringLiteral("midi: ") + why;
     return std::nullopt;

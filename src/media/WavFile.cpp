@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "media/Clip.h"
-#include "platform/SafeFile.h"
+#include "files/SafeFile.h"
 
 namespace media {
 namespace {
@@ -52,7 +52,7 @@ bool saveWav(const QString& path, const Clip& clip, QString* error) {
   }
 
   QString why;
-  if (!platform::replaceFile(path, bytes, &why)) return fail(why);
+  if (!files::replaceFile(path, bytes, &why)) return fail(why);
   return true;
 }
 

@@ -1,6 +1,6 @@
 #include "toolkit/Pictures.h"
 
-#include "platform/SafeFile.h"
+#include "files/SafeFile.h"
 #include "toolkit/Controls.h"
 
 #include <QBuffer>
@@ -25,7 +25,7 @@ std::optional<QByteArray> readSmallFile(const QString& path) {
     if (!stored.open(QIODevice::ReadOnly)) return std::nullopt;
     return stored.readAll();
   }
-  return platform::readRegularFile(path, platform::maxPictureBytes);
+  return files::readRegularFile(path, files::maxPictureBytes);
 }
 
 // Decodes every image of the data and keeps the largest (icons hold several sizes).

@@ -1,6 +1,6 @@
 // The one rule for the program directory's files: what is read is a regular file within its
 // limit, at once, whatever sits at the name; a save replaces the name and nothing behind it.
-#include "platform/SafeFile.h"
+#include "files/SafeFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -75,7 +75,7 @@ void TestSafeFile::read() {
   QElapsedTimer clock;
   clock.start();
   QString error;
-  const auto read = platform::readRegularFile(path, limit, &error);
+  const auto read = files::readRegularFile(path, limit, &error);
   QVERIFY(clock.elapsed() < 1000);
   QCOMPARE(read.has_value(), readable);
   if (readable) {
@@ -100,12 +100,12 @@ void TestSafeFile::replaceLeavesNothingBehind() {
   const QString path = dir.filePath(QStringLiteral("voice.wav"));
   if (targetIsFolder) QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("voice.wav")));
   QString error;
-  QCOMPARE(platform::replaceFile(path, "RIFF new", &error), !targetIsFolder);
+  QCOMPARE(files::replaceFile(path, "RIFF new", &error), !targetIsFolder);
   QCOMPARE(error.isEmpty(), !targetIsFolder);
   QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
            QStringList{QStringLiteral("voice.wav")});
   QCOMPARE(QFileInfo(path).isDir(), targetIsFolder);
-  QVERIFY(!platform::replaceFile(dir.filePath(QStringLiteral("gone/voice.wav")), "RIFF", &error));
+  QVERIFY(!files::replaceFile(dir.filePath(QStringLiteral("gone/voice.wav")), "RIFF", &error));
 }
 
 QTEST_GUILESS_MAIN(TestSafeFile)

@@ -2,15 +2,17 @@
 // device, a sparse file whose header claims gigabytes, sounds far too long, instructions
 // without a line break. Whatever the kind of file, the board starts as quickly as with good
 // files, stays small, still answers and plays, and writes nothing but its own voice.wav.
-#include "app/Form1.h"
-#include "app/SoundSlots.h"
+#include "app/BoardWindow.h"
 #include "board/BoardDir.h"
-#include "help/ReadMe.h"
+#include "board/SoundSlots.h"
+#include "help/ReadMeWindow.h"
 #include "media/AudioEngine.h"
 #include "media/MediaControl.h"
 #include "platform/MessageBox.h"
-#include "platform/SafeFile.h"
+#include "files/SafeFile.h"
 #include "support/Heard.h"
+#include "support/Windows.h"
+#include "toolkit/MultiLineBox.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -174,16 +176,16 @@ class HostileDir : public BoardDir {
 };
 
 // Starts the board as the program does: its sounds decoded ahead, then the start-up.
-Form1& startBoard() {
-  MediaControl::prefetch(Form1::slotWaveFiles(platform::programDirectory()));
-  return tk::Forms::startUp<Form1>();
+BoardWindow& startBoard() {
+  MediaControl::prefetch(BoardWindow::slotWaveFiles(files::programDirectory()));
+  return windows().startUp();
 }
 
 // Tile B answers and its sound is heard.
-void tileBAnswers(Form1& board, const HostileDir& dir) {
+void tileBAnswers(BoardWindow& board, const HostileDir& dir) {
   listen(300);  // whatever the start-up played is over
-  QTest::mouseClick(board.tiles[1], Qt::LeftButton);
-  QCOMPARE(board.Label1->caption(), QStringLiteral("B b"));
+  QTest::mouseClick(find<tk::Label>(board, "B"), Qt::LeftButton);
+  QCOMPARE(find<tk::Label>(board, "Label1")->caption(), QStringLiteral("B b"));
   QVERIFY(findSound(listen(400), AudioEngine::instance().sampleRate(), dir.wav(2)).found);
 }
 
@@ -203,13 +205,13 @@ class HostileTest : public QObject {
       clock.start();
       startBoard();
       usualStartMs_ = i == 0 ? clock.elapsed() : std::min(usualStartMs_, clock.elapsed());
-      unloadAllForms();
+      unloadAllWindows();
     }
     qInfo("a start-up with good files: %lld ms", usualStartMs_);
   }
   void cleanup() {
-    unloadAllForms();
-    tk::Forms::unload<ReadMe>();
+    unloadAllWindows();
+    windows().unload(tk::WindowId::ReadMe);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     messages_.clear();
   }
@@ -250,9 +252,9 @@ void HostileTest::hostileFiles_data() {
   QTest::newRow("sounds: 59 s at 1000 Hz in every slot") << Kind::Sound << hardLinked(lowRateSound(59));
   QTest::newRow("instructions: one line of a megabyte") << Kind::Instructions << hardLinked(QByteArray(1 << 20, 'w'));
   QTest::newRow("instructions: one line as long as they may be")
-      << Kind::Instructions << hardLinked(QByteArray(int(platform::maxInstructionsBytes), 'w'));
+      << Kind::Instructions << hardLinked(QByteArray(int(files::maxInstructionsBytes), 'w'));
   QTest::newRow("instructions: nothing but line breaks")
-      << Kind::Instructions << hardLinked(QByteArray(int(platform::maxInstructionsBytes), '\n'));
+      << Kind::Instructions << hardLinked(QByteArray(int(files::maxInstructionsBytes), '\n'));
 }
 
 void HostileTest::hostileFiles() {
@@ -270,23 +272,24 @@ void HostileTest::hostileFiles() {
 
   QElapsedTimer clock;
   clock.start();
-  Form1& board = startBoard();
+  BoardWindow& board = startBoard();
   const qint64 startMs = clock.elapsed();
   // What reads the file of this kind again after the start-up.
   clock.restart();
   switch (kind) {
     case Kind::Sound: break;  // read at the start-up
-    case Kind::Picture: QTest::mouseClick(board.tiles[0], Qt::LeftButton); break;  // TEDDY.ICO
-    case Kind::Pointer: board.curteddy->trigger(); break;
-    case Kind::Tune: QTest::mouseClick(board.Label7, Qt::LeftButton); break;
+    case Kind::Picture: QTest::mouseClick(find<tk::Label>(board, "A"), Qt::LeftButton); break;  // TEDDY.ICO
+    case Kind::Pointer: find<QAction>(board, "curteddy")->trigger(); break;
+    case Kind::Tune: QTest::mouseClick(find<tk::Label>(board, "Label7"), Qt::LeftButton); break;
     case Kind::Instructions: {
-      board.insthelp->trigger();
-      ReadMe* readMe = tk::Forms::ifLoaded<ReadMe>();
+      find<QAction>(board, "insthelp")->trigger();
+      auto* readMe = static_cast<ReadMeWindow*>(windows().ifLoaded(tk::WindowId::ReadMe));
       QVERIFY(readMe && readMe->isVisible());
+      const tk::MultiLineBox* box = find<tk::MultiLineBox>(readMe, "Text1");
       QCoreApplication::processEvents();  // laid out and painted
-      QVERIFY(readMe->Text1->document()->blockCount() <= ReadMe::mostLines);
-      for (QTextBlock b = readMe->Text1->document()->begin(); b.isValid(); b = b.next())
-        QVERIFY(b.length() <= ReadMe::longestLine + 1);
+      QVERIFY(box->document()->blockCount() <= ReadMeWindow::mostLines);
+      for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next())
+        QVERIFY(b.length() <= ReadMeWindow::longestLine + 1);
       break;
     }
   }
@@ -356,11 +359,11 @@ void HostileTest::soundsTogetherWithinTheirMemory() {
 void HostileTest::fileTurnsIntoFifoWhileRunning() {
   const Watchdog watchdog("teddy turned FIFO", 60);
   HostileDir dir;
-  Form1& board = startBoard();
+  BoardWindow& board = startBoard();
   QFile::remove(dir.file(QStringLiteral("TEDDY.ICO")));
   makeFifo(dir.file(QStringLiteral("TEDDY.ICO")), Kind::Picture);
-  QTest::mouseClick(board.tiles[0], Qt::LeftButton);
-  QCOMPARE(board.Label1->caption(), QStringLiteral("A a"));
+  QTest::mouseClick(find<tk::Label>(board, "A"), Qt::LeftButton);
+  QCOMPARE(find<tk::Label>(board, "Label1")->caption(), QStringLiteral("A a"));
   tileBAnswers(board, dir);
 }
 
@@ -376,7 +379,7 @@ void HostileTest::saveReplacesALinkNotItsTarget() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(precious);
   }
-  Form1& board = startBoard();
+  BoardWindow& board = startBoard();
   MediaControl* recorder = board.slot(recorderSlot);
   QVERIFY(recorder->isOpen());
   const QString voice = dir.file(QStringLiteral("voice.wav"));
@@ -445,22 +448,25 @@ void HostileTest::folderNameNotUtf8() {
     QVERIFY(QFile::copy(seed.file(name), QFile::decodeName(copy)) || ::link(QFile::encodeName(seed.file(name)).constData(), copy.constData()) == 0);
   }
   QVERIFY(::chdir(folder.constData()) == 0);
-  Form1& board = startBoard();
+  BoardWindow& board = startBoard();
   for (int n = 1; n <= 42; ++n) QVERIFY2(board.slot(n)->isOpen(), qPrintable(QString::number(n)));
   // Every tile's sound is heard.
-  for (int tile = 0; tile < int(board.tiles.size()); ++tile) {
+  QStringList tiles;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) tiles << QString(QLatin1Char(letter));
+  for (int number = 1; number <= 10; ++number) tiles << QStringLiteral("C%1").arg(number);
+  for (const QString& tile : tiles) {
     listen(300);
-    QTest::mouseClick(board.tiles[std::size_t(tile)], Qt::LeftButton);
+    QTest::mouseClick(find<tk::Label>(board, qPrintable(tile)), Qt::LeftButton);
     const std::vector<int> playing = playingSlots(board);
-    QVERIFY2(!playing.empty(), qPrintable(board.tiles[std::size_t(tile)]->objectName()));
+    QVERIFY2(!playing.empty(), qPrintable(tile));
     QVERIFY(findSound(listen(400), AudioEngine::instance().sampleRate(), seed.wav(playing.front())).found);
   }
-  QCOMPARE(board.Image1->pictureSource(), QStringLiteral("./TEDDY.ICO"));  // the click read it
-  QTest::mouseClick(board.Label7, Qt::LeftButton);
+  QCOMPARE(find<tk::Image>(board, "Image1")->pictureSource(), QStringLiteral("./TEDDY.ICO"));  // the click read it
+  QTest::mouseClick(find<tk::Label>(board, "Label7"), Qt::LeftButton);
   QVERIFY(board.slot(musicSlot)->isOpen());
-  board.insthelp->trigger();
+  find<QAction>(board, "insthelp")->trigger();
   QVERIFY(messages_.isEmpty());
-  unloadAllForms();
+  unloadAllWindows();
   QVERIFY(::chdir(QFile::encodeName(seed.path()).constData()) == 0);
 }
 
