@@ -9,6 +9,8 @@ namespace platform {
 namespace x11 {
 // A keyboard grab. False when the X server cannot be reached.
 bool setKeyLock(bool on, QWidget* window);
+// The X server is Xwayland, where the compositor decides whether a grab takes its shortcuts.
+bool underXwayland();
 }  // namespace x11
 
 namespace wayland {

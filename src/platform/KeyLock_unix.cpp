@@ -42,7 +42,7 @@ void sayOnce(const char* why) {
   static bool said = false;
   if (said) return;
   said = true;
-  qCWarning(lcKeyLock, "key lock: %s; the desktop's own keys still work", why);
+  qCWarning(lcKeyLock, "key lock: %s", why);
 }
 
 }  // namespace
@@ -52,13 +52,18 @@ void setKeyLock(bool on, QWidget* window) {
   watchMenuKey();
   const QString session = QGuiApplication::platformName();
   if (session == QLatin1String("xcb")) {
-    if (!x11::setKeyLock(on, window) && on) sayOnce("the X server cannot be reached");
+    if (!x11::setKeyLock(on, window) && on)
+      sayOnce("the X server cannot be reached; the desktop's own keys still work");
+    else if (on && x11::underXwayland())
+      sayOnce("under Xwayland the compositor decides whether the keyboard grab holds its keys "
+              "(GNOME: only with its xwayland-allow-grabs setting on)");
   } else if (session.startsWith(QLatin1String("wayland"))) {
     const char* whyNot = nullptr;
-    if (!wayland::setKeyLock(on, &whyNot) && on) sayOnce(whyNot);
+    if (!wayland::setKeyLock(on, &whyNot) && on)
+      sayOnce(qPrintable(QString::fromLatin1(whyNot) + QStringLiteral("; the desktop's own keys still work")));
   } else if (on && session != QLatin1String("offscreen") && session != QLatin1String("minimal")) {
     // The test platforms have no desktop keys to hold.
-    sayOnce("this window system offers no way to hold the keyboard");
+    sayOnce("this window system offers no way to hold the keyboard; the desktop's own keys still work");
   }
 }
 

@@ -259,6 +259,17 @@ Grab* grab() {
 
 }  // namespace
 
+bool underXwayland() {
+  xcb_connection_t* c = connection();
+  if (!c) return false;
+  static const char name[] = "XWAYLAND";
+  xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+      c, xcb_query_extension(c, std::uint16_t(std::strlen(name)), name), nullptr);
+  const bool present = reply && reply->present;
+  std::free(reply);
+  return present;
+}
+
 bool setKeyLock(bool on, QWidget* window) {
   lockSet = on;
   Grab* g = grab();
