@@ -176,9 +176,13 @@ def run(args):
         samples, rate = hearing.read_wav(os.path.join(args.assets, "a.WAV"))
         need = since + int(len(samples) * OUT_RATE / rate) + OUT_RATE // 10
         best = [0.0]
+        typed = [time.monotonic()]
 
         def heard():
             tikko.ensure_alive()
+            if time.monotonic() - typed[0] > 5:  # a new keyboard's first keys may be lost
+                session.wtype("a")
+                typed[0] = time.monotonic()
             out = tikko.output(since)
             if since + len(out) < need:
                 return False
