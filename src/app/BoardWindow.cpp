@@ -8,19 +8,17 @@
 #include "extras/VolumeButton.h"
 #include "help/AboutBox.h"
 #include "media/MediaControl.h"
-#include "platform/Clock.h"
+#include "platform/EventWait.h"
 #include "platform/KeyLock.h"
 #include "platform/Process.h"
 #include "toolkit/ControlTable.h"
 #include "toolkit/Pictures.h"
 #include "toolkit/Sound.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QTimer>
 
 namespace {
 
@@ -73,19 +71,6 @@ constexpr tk::ControlSpec settingsControls[] = {
 };
 
 constexpr std::int64_t goodbyeWaitMs = 2000;
-
-// Handles the program's events until the clock reads `ms` after its first reading. The clock
-// only runs forward, so midnight or a changed system time neither cuts the wait short nor
-// stretches it.
-void waitHandlingEvents(std::int64_t ms) {
-  // Wakes the event loop so that the wait ends on time when nothing else happens, without
-  // spinning a core meanwhile.
-  QTimer wake;
-  wake.start(10);
-  const std::int64_t start = platform::steadyMs();
-  while (platform::steadyMs() < start + ms)
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-}
 
 }  // namespace
 
@@ -232,7 +217,7 @@ void BoardWindow::sayGoodbye() {
   windows.unload(tk::WindowId::Title);
   if (board) showTeddy("/TEDBYE.ICO");
   if (board) sound(goodbyeSlot);
-  waitHandlingEvents(goodbyeWaitMs);
+  platform::waitHandlingEventsFor(goodbyeWaitMs);
   platform::setKeyLock(false);
   platform::endProcessNow();
 }
