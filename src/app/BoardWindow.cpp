@@ -51,15 +51,30 @@ constexpr tk::MenuSpec menus[] = {
 // itself are not among them, so "On" can always undo "Off".
 constexpr const char* lockableMenus[] = {"MemuVolume", "Menurecorder", "exitop", "Helpmenu"};
 
+// The sound slots' names, "MMControl1" to "MMControl42".
+constexpr auto slotNames = [] {
+  std::array<std::array<char, 12>, soundSlotCount> names{};
+  for (int n = 1; n <= soundSlotCount; ++n) {
+    auto& name = names[std::size_t(n - 1)];
+    const char prefix[] = "MMControl";
+    std::size_t i = 0;
+    for (; prefix[i] != 0; ++i) name[i] = prefix[i];
+    if (n >= 10) name[i++] = char('0' + n / 10);
+    name[i] = char('0' + n % 10);
+  }
+  return names;
+}();
+
 // The sound slots: all but the recorder's lie piled in the lower left corner, under
 // "Picture2"; the recorder's shows as its bar.
 constexpr auto slotControls = [] {
   std::array<tk::ControlSpec, soundSlotCount> specs{};
   for (int n = 1; n <= soundSlotCount; ++n) {
+    const char* name = slotNames[std::size_t(n - 1)].data();
     specs[std::size_t(n - 1)] =
         n == recorderSlot
-            ? tk::ControlSpec{.name = "", .kind = tk::Kind::Device, .left = 4200, .top = 90, .width = 4710, .height = 735}
-            : tk::ControlSpec{.name = "", .kind = tk::Kind::Device, .left = 180, .top = 5520, .width = 510, .height = 705};
+            ? tk::ControlSpec{.name = name, .kind = tk::Kind::Device, .left = 4200, .top = 90, .width = 4710, .height = 735}
+            : tk::ControlSpec{.name = name, .kind = tk::Kind::Device, .left = 180, .top = 5520, .width = 510, .height = 705};
   }
   return specs;
 }();
@@ -114,13 +129,8 @@ BoardWindow::~BoardWindow() = default;
 
 void BoardWindow::buildSoundSlots() {
   tk::buildControls(client(), slotControls);
-  // The rows have no names: the controls are numbered in the table's order.
-  const QList<MediaControl*> built = client()->findChildren<MediaControl*>(QString(), Qt::FindDirectChildrenOnly);
-  for (int n = 1; n <= soundSlotCount; ++n) {
-    MediaControl* device = built[n - 1];
-    device->setObjectName(QStringLiteral("MMControl%1").arg(n));
-    slots_[std::size_t(n - 1)] = device;
-  }
+  for (std::size_t i = 0; i < slots_.size(); ++i)
+    slots_[i] = tk::control<MediaControl>(client(), slotNames[i].data());
 }
 
 void BoardWindow::connectMenus() {
