@@ -4,6 +4,7 @@
 #include "board/BoardDir.h"
 #include "board/SoundSlots.h"
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "support/Heard.h"
 #include "support/Windows.h"
 
@@ -23,7 +24,7 @@ class MusicTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { AudioEngine::useManualOutput(); }
+  void initTestCase() { TestAudio::useManualOutput(); }
 
   void startButtons_data() {
     QTest::addColumn<QString>("button");
