@@ -32,6 +32,9 @@ class TestHeadless : public QObject {
 };
 
 void TestHeadless::initTestCase() {
+  // No sound card, whatever this machine has and whatever the caller's SDL_AUDIODRIVER says
+  // (its "dummy" driver would stand in for a card): SDL finds no driver of this name.
+  qputenv("SDL_AUDIODRIVER", "tikko-no-sound-card");
   // Whatever the libraries write straight to the terminal lands here.
   QVERIFY(errors_.open());
   std::fflush(stderr);
