@@ -1,24 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Tikko needs to build, run and test, and builds it into build/.
-# Quick when everything is already there. Usage: scripts/setup.sh [extra cmake args...]
+# Installs the Debian packages Tikko needs to build and run, and builds it into build/.
+# Quick when everything is already there. The test tools come with scripts/test.sh.
+#   scripts/setup.sh [--program] [extra cmake args...]
+#   --program  builds only the program and its launcher, build/launcher/tikko (scripts/run.sh)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+targets=()
+if [ "${1:-}" = "--program" ]; then
+  targets=(--target tikko)
+  shift
+fi
 
 packages=(
   # build
   cmake g++ ninja-build pkg-config qt6-base-dev libsdl2-dev libsndfile1-dev libfluidsynth-dev
-  libxcb1-dev libfontconfig-dev libbenchmark-dev
-  # run: the General MIDI SoundFont, the fonts the windows name, the desktop's mixer program
+  libxcb1-dev libfontconfig-dev
+  # run: the General MIDI SoundFont, the fonts the windows name
   timgm6mb-soundfont fonts-liberation2
-  # tests: a real X server, a window manager, input and screenshots
-  xvfb xauth xdotool openbox imagemagick x11-utils python3 python3-numpy
-  # reliability: fuzzing with clang's libFuzzer, and the read-only test's private mounts
-  clang libclang-rt-14-dev util-linux
-  # whole-program benchmark (bench/whole): X events, damage and XTEST from Python
-  python3-xlib
 )
 
 "$here/scripts/install-packages.sh" "${packages[@]}"
 
 cmake -S "$here" -B "$here/build" -G Ninja "$@" >/dev/null
-cmake --build "$here/build" --parallel "$(nproc)"
+cmake --build "$here/build" --parallel "$(nproc)" "${targets[@]}"
