@@ -72,8 +72,8 @@ class InstallTest(unittest.TestCase):
                           if os.path.isfile(f) and not f.endswith("README.md"))
         data = os.path.join(self.share, "tikko")
         self.assertEqual(sorted(f for f in os.listdir(data) if f != "voices"), expected)
-        for lang in sorted(os.listdir(os.path.join(assets, "voices"))
-                           if os.path.isdir(os.path.join(assets, "voices")) else []):
+        packs = glob.glob(os.path.join(assets, "voices", "*", ""))
+        for lang in sorted(os.path.basename(os.path.dirname(p)) for p in packs):
             with self.subTest(voice=lang):
                 pack = sorted(f for f in os.listdir(os.path.join(assets, "voices", lang))
                               if f.lower().endswith(".wav"))
