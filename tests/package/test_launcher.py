@@ -116,6 +116,14 @@ class LauncherTest(unittest.TestCase):
         for name in PROGRAM_FILES:
             self.assertEqual(self.inst.file(name), content(name), name)
 
+    def test_started_through_a_link_from_elsewhere(self):
+        link = os.path.join(self.root, "games", "tikko")
+        os.makedirs(os.path.dirname(link))
+        os.symlink(self.inst.launcher, link)
+        self.inst.launcher = link
+        self.start()
+        self.assertEqual(self.inst.file("a.WAV"), content("a.WAV"))
+
     def test_a_parents_files_stay_and_missing_ones_come_back(self):
         self.start()
         own = b"RIFF a parent's own recording"
