@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -117,7 +118,7 @@ class PlatformX11Test : public QObject {
 
  private:
   BoardWindow& startBoard();
-  std::unique_ptr<BoardDir> dir_;
+  std::optional<WindowFixture> fixture_;
 };
 
 void PlatformX11Test::initTestCase() {
@@ -127,15 +128,14 @@ void PlatformX11Test::initTestCase() {
 }
 
 void PlatformX11Test::cleanup() {
-  unloadAllWindows();
+  fixture_.reset();
   platform::setKeyLock(false);
   settle();
-  dir_.reset();
 }
 
 BoardWindow& PlatformX11Test::startBoard() {
-  dir_ = std::make_unique<BoardDir>();
-  BoardWindow& board = windows().startUp();
+  fixture_.emplace(std::make_unique<BoardDir>());
+  BoardWindow& board = fixture_->startUp();
   [&] { QVERIFY(QTest::qWaitForWindowExposed(&board)); }();
   return board;
 }

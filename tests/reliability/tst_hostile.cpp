@@ -8,6 +8,7 @@
 #include "help/ReadMeWindow.h"
 #include "media/AudioEngine.h"
 #include "media/MediaControl.h"
+#include "media/TestAudio.h"
 #include "platform/MessageBox.h"
 #include "files/SafeFile.h"
 #include "support/Heard.h"
@@ -389,7 +390,7 @@ void HostileTest::saveReplacesALinkNotItsTarget() {
   const int rate = AudioEngine::instance().sampleRate();
   std::vector<float> talk(static_cast<std::size_t>(rate));
   for (std::size_t i = 0; i < talk.size(); ++i) talk[i] = 0.5f * float(std::sin(2 * M_PI * 440 * double(i) / rate));
-  AudioEngine::instance().setTestInput(talk);
+  TestAudio::setInput(talk);
   for (const char* word : {"prev", "record"}) recorder->setCommand(QLatin1String(word));
   listen(500);
   for (const char* word : {"stop", "save"}) recorder->setCommand(QLatin1String(word));
