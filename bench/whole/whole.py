@@ -23,7 +23,8 @@ Each run of the program (after one warm-up start of each program) measures:
   - key press (XTEST, timed when the server has confirmed it) to the first non-silent sample
     of the letter handed to the sound driver, and to the letter drawn on the screen;
   - a click on a tune to its first note handed to the driver (the file's own lead-in taken
-    off): the first tune of the run, then tunes started after "Stop Music";
+    off): the first tune of the run, then tunes started after "Stop Music"; the pointer
+    rests on the button for 0.3 s before each of these clicks, as a person's does;
   - a key pressed 20, 60 and 100 ms after a click on another tune, to its sound (found in the
     music by correlation with the letter's file).
 A run of the floor measures its start-up, memory and idle cost the same way.
@@ -69,6 +70,7 @@ KEYS = "aeofhilmnrsuxy"
 SILENT = 1e-5          # output samples at or below this are silence
 QUIET_DRAWN = 1.0      # the board counts as drawn when nothing is drawn for this long
 IN_MODIFY = 0x2
+HOVER = 0.3                        # seconds the pointer rests on a tune button before its click
 LABEL8 = (4185, 240, 1260, 825)    # "Start  Music 2"
 LABEL9 = (5625, 240, 1260, 825)    # "Start  Music 3"
 
@@ -169,6 +171,10 @@ class Screen:
         xtest.fake_input(self.d, X.KeyRelease, code)
         self.d.flush()
         return sent, confirmed
+
+    def move(self, x, y):
+        xtest.fake_input(self.d, X.MotionNotify, x=x, y=y)
+        self.d.sync()
 
     def click(self, x, y):
         xtest.fake_input(self.d, X.MotionNotify, x=x, y=y)
@@ -489,12 +495,15 @@ def one_run(args, screen, exe, full, keys_done, floor=False):
         stop_music = centre(L.STOPMUSIC)
         lead_in = [midi_first_note_s(tikko.asset("music%d.mid" % n)) for n in (1, 2, 3)]
 
-        def output_from(frame):
+        def output_end():
             return ino.writes[-1][1] // (SAMPLE.itemsize * OUT_CHANNELS) if ino.writes else 0
 
         def tune_onset_ms(n):
-            """Clicks tune n (0-2) and returns the click to its first note handed over, ms."""
-            frames_before = output_from(0)
+            """Clicks tune n (0-2) and returns the click to its first note handed over, ms.
+            The pointer rests on the button for HOVER seconds first, as a person's does."""
+            screen.move(*tunes[n])
+            wait_events(screen, ino, now() + HOVER)
+            frames_before = output_end()
             screen.click(*tunes[n])
             clicked = now()
             wait_events(screen, ino, clicked + 0.6)
@@ -528,7 +537,7 @@ def one_run(args, screen, exe, full, keys_done, floor=False):
         for j, delay in enumerate((0.02, 0.06, 0.1)):
             key = KEYS[(keys_done + j) % len(KEYS)]
             sound, sound_rate = hearing.read_wav(tikko.asset(key + ".WAV"))
-            frames_before = output_from(0)
+            frames_before = output_end()
             screen.click(*tunes[(j + 1) % 3])
             wait_events(screen, ino, now() + delay)
             sent, confirmed = screen.key(key)

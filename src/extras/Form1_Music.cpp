@@ -5,7 +5,20 @@
 #include "extras/ExtrasTables.h"
 #include "toolkit/Pictures.h"
 
+#include <QEvent>
+
 namespace {
+
+// The pointer on a button of the strip: a tune may be asked for next, so the synthesizer
+// gets ready now rather than at the click (it takes about a tenth of a second to load).
+class NearMusic : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Enter) MediaControl::prepareTunes();
+    return false;
+  }
+};
 
 // How close to its end, in the device's milliseconds, a tune counts as finished.
 constexpr std::int32_t endMargin = 2;
@@ -21,6 +34,10 @@ void Form1::buildMusicStrip() {
   Label9 = tk::control<tk::Label>(client(), "Label9");
   Stopmusic = tk::control<tk::Label>(client(), "Stopmusic");
   Startmusic = tk::control<tk::Label>(client(), "Startmusic");
+  auto* nearMusic = new NearMusic(this);
+  for (QWidget* button : {static_cast<QWidget*>(Label7), static_cast<QWidget*>(Label8),
+                          static_cast<QWidget*>(Label9), static_cast<QWidget*>(Stopmusic)})
+    button->installEventFilter(nearMusic);
   connect(Label7, &tk::Label::Click, this, &Form1::Label7_Click);
   connect(Label8, &tk::Label::Click, this, &Form1::Label8_Click);
   connect(Label9, &tk::Label::Click, this, &Form1::Label9_Click);

@@ -291,6 +291,12 @@ void MediaControl::prefetch(const QStringList& files) {
   media::prefetchClips(files, AudioEngine::instance().sampleRate());
 }
 
+void MediaControl::prepareTunes() {
+  AudioEngine& engine = AudioEngine::instance();
+  engine.ensureOutput();  // the synths are made at the output's rate
+  engine.synths()->prepare();
+}
+
 int MediaControl::length() const { return isOpen() ? framesToMs(impl_->frames(), impl_->rate) : 0; }
 int MediaControl::position() const { return isOpen() ? framesToMs(impl_->frame(), impl_->rate) : 0; }
 
