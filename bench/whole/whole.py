@@ -70,6 +70,7 @@ KEYS = "aeofhilmnrsuxy"
 SILENT = 1e-5          # output samples at or below this are silence
 QUIET_DRAWN = 1.0      # the board counts as drawn when nothing is drawn for this long
 IN_MODIFY = 0x2
+NEUTRAL = (640, 1015)               # where the pointer waits at each launch: the board's foot
 HOVER = 0.3                        # seconds the pointer rests on a tune button before its click
 LABEL8 = (4185, 240, 1260, 825)    # "Start  Music 2"
 LABEL9 = (5625, 240, 1260, 825)    # "Start  Music 3"
@@ -394,6 +395,7 @@ def one_run(args, screen, exe, full, keys_done, floor=False):
     screen.maps.clear()
     screen.damages.clear()
     r = {}
+    screen.move(*NEUTRAL)  # away from the music strip, where a resting pointer loads the synth
     try:
         launched = now()
         tikko.start()

@@ -10,7 +10,8 @@
 namespace {
 
 // The pointer on a button of the strip: a tune may be asked for next, so the synthesizer
-// gets ready now rather than at the click (it takes about a tenth of a second to load).
+// gets ready now, in the few hundred milliseconds before the click, rather than at the
+// click (it takes about a tenth of a second to load).
 class NearMusic : public QObject {
  public:
   using QObject::QObject;
