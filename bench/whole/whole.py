@@ -624,6 +624,8 @@ def main():
     p.add_argument("--idle", type=float, default=10.0, help="seconds of each CPU window")
     p.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
                    help="extra environment for the program (to try a change)")
+    p.add_argument("--startup-only", action="store_true",
+                   help="only the start-up of each program each round (quick, for many rounds)")
     p.add_argument("--keep", action="store_true", help="keep each run's folder")
     p.add_argument("--verbose", action="store_true", help="print each run and each thread")
     args = p.parse_args()
@@ -647,7 +649,7 @@ def main():
             # Each round in another order, so that no program always follows the same one.
             order = programs[i % len(programs):] + programs[:i % len(programs)]
             for name, exe, floor in order:
-                r = one_run(args, screen, exe, full=True, keys_done=i * args.keys, floor=floor)
+                r = one_run(args, screen, exe, full=not args.startup_only, keys_done=i * args.keys, floor=floor)
                 runs[name].append(r)
                 if args.verbose:
                     print("round %d %s:" % (i + 1, name),
@@ -666,6 +668,13 @@ def main():
         desk.stop()
 
     main_runs = runs["program"]
+    if args.startup_only:
+        print()
+        print("%d rounds of start-ups, alternating %s; CPUs %s. Each cell: median (p90; min-max)."
+              % (args.rounds, ", ".join(n for n, _, _ in programs), sorted(os.sched_getaffinity(0))))
+        for key in ("launch_mapped_ms", "launch_drawn_ms"):
+            print(key, "  ".join("%s %s" % (n, cell(summary(runs[n], key))) for n in runs))
+        return
     print()
     print("%d rounds after a warm-up, alternating %s; period %s frames; disk chunks %s bytes; music heard %s;"
           " CPUs %s" % (args.rounds, ", ".join(n for n, _, _ in programs),

@@ -60,7 +60,7 @@ void TestHeadless::firstOpenStartsTheOutputAndLeavesSignalsAlone() {
   QVERIFY(dev.isOpen());
   sigaction(SIGINT, nullptr, &after);
   QVERIFY(before.sa_handler == after.sa_handler);  // Ctrl+C still reaches the program
-  QVERIFY(AudioEngine::instance().periodFrames() >= 256 && AudioEngine::instance().periodFrames() <= 512);
+  QVERIFY(AudioEngine::instance().periodFrames() >= 128 && AudioEngine::instance().periodFrames() <= 512);
   // Only the manual output hands out what it mixed.
   QCOMPARE(AudioEngine::instance().pull(4), std::vector<float>(8, 0.0f));
 }

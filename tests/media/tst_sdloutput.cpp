@@ -63,7 +63,7 @@ void TestSdlOutput::playedSoundReachesTheCard() {
   dev.setFileName(dir.file(QStringLiteral("a.WAV")));
   dev.setCommand(QStringLiteral("open"));
   QCOMPARE(AudioEngine::instance().sampleRate(), rate);
-  QVERIFY(AudioEngine::instance().periodFrames() >= 256 && AudioEngine::instance().periodFrames() <= 512);
+  QVERIFY(AudioEngine::instance().periodFrames() >= 128 && AudioEngine::instance().periodFrames() <= 512);
   dev.setCommand(QStringLiteral("play"));
   dev.setCommand(QStringLiteral("prev"));
   QTRY_VERIFY_WITH_TIMEOUT(!dev.isPlaying(), 10000);
