@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Remakes every file in assets/ from its source in assets/src/: the speech and sounds
-# (espeak-ng and sox), the tunes (a Python script), the pictures, icons and pointers (a small
-# Qt program) and the instructions. Installs the Debian tools it needs when they are missing.
-# The finished files are committed, so building and running Tikko never needs these tools.
+# Remakes every file in assets/ from its source in assets/src/: the speech, the voice packs
+# and the sounds (Festival with its HTS voice, espeak-ng and sox), the tunes (a Python
+# script), the pictures, icons and pointers (a small Qt program) and the instructions.
+# Installs the Debian tools it needs when they are missing. The finished files are
+# committed, so building and running Tikko never needs these tools.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 assets="$here/assets"
 
 packages=(
-  espeak-ng sox python3                            # speech, sounds and tunes
+  festival festvox-us-slt-hts                      # the English speech
+  espeak-ng                                        # the voice packs of the other languages
+  sox python3                                      # speech, sounds and tunes
   cmake g++ ninja-build qt6-base-dev               # the picture generator
   fonts-comic-neue fonts-dejavu-core               # the fonts the pictures are drawn with
 )

@@ -1,5 +1,7 @@
 // Tikko: a learning board for small children.
-#include "app/Form1.h"
+#include "app/BoardWindow.h"
+#include "app/WindowSet.h"
+#include "media/MediaControl.h"
 #include "platform/Fonts.h"
 
 #include <QApplication>
@@ -10,10 +12,11 @@ int main(int argc, char** argv) {
   // up: the fonts' configuration, and the board's sounds, which the start-up then opens from
   // the same program directory.
   platform::warmUpFonts();
-  MediaControl::prefetch(Form1::slotWaveFiles(QDir::currentPath()));
+  MediaControl::prefetch(BoardWindow::slotWaveFiles(QDir::currentPath()));
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tikko"));
+  WindowSet windows;
   // The board is the start-up window: loading it runs the start-up, then it is shown.
-  tk::Forms::startUp<Form1>();
+  windows.startUp();
   return QApplication::exec();
 }

@@ -1,12 +1,16 @@
 #!/usr/bin/python3
-"""Makes the program's speech and sound files with espeak-ng and sox.
+"""Makes the program's speech and sound files: English with Festival and its HTS voice, the
+other languages' voice packs with espeak-ng, and the two synthesised sounds.
 
 Every file ends up 16-bit PCM mono at 22050 Hz, starts at once (leading silence cut away),
-ends in a short fade so that it does not click, and peaks at -1 dBFS. Each spoken letter and
-number is checked against the phonemes espeak-ng says it will speak, so a voice or dictionary
+ends in a short fade so that it does not click, and peaks at -1 dBFS. Each spoken text is
+checked against the phonemes the synthesiser says it will speak, so a voice or dictionary
 change that turns "A" into "uh" stops the build instead of reaching a child.
 
-Usage: make_sounds.py OUTDIR
+English is the top-level set of the program directory; every other language is a voice pack
+of the same file names in voices/<language>/.
+
+Usage: make_sounds.py OUTDIR [LANGUAGE...]   (all languages when none is named)
 """
 
 import array
@@ -19,67 +23,92 @@ import wave
 
 RATE = 22050
 PEAK = 10 ** (-1 / 20)          # -1 dBFS
-START_DB = -45                  # quieter than this at the start counts as silence
+SOUND_DB = -45                  # quieter than this at the start counts as silence
+HEARD_DB = -34                  # a soft fricative is heard from here on: within 5 ms
+LEAD_S = 0.020                  # the soft start kept before that, lifted to be heard:
+LIFT_DB = -30                   # to here, a little above, so that each of its 2 ms is heard
+FADE_IN_S = 0.001
+VOWEL_DB = -15                  # a vowel is this loud against the take's peak; a consonant less
 END_DB = -55
 FADE_OUT_S = 0.025
-PRE_ROLL_S = 0.001              # kept before the first loud sample, well inside 5 ms
 
-# A clear, friendly, slightly slow voice.
-VOICE = "en-us+f3"
-PITCH = 66
-SPEED = 135
 
-# file, text, phonemes espeak-ng must report for it (None: a sentence, not checked),
-# pitch and speed when they differ from the voice's.
-SPEECH = [
-    ("a.WAV", "A", "'eI"), ("b.WAV", "B", "b'i:"), ("c.WAV", "C", "s'i:"),
-    ("d.WAV", "D", "d'i:"), ("e.WAV", "E", "'i:"), ("f.WAV", "F", "'Ef"),
-    ("g.WAV", "G", "dZ'i:"), ("h.WAV", "H", "'eItS"), ("i.WAV", "I", "'aI"),
-    ("j.WAV", "J", "dZ'eI"), ("k.WAV", "K", "k'eI"), ("l.WAV", "L", "'El"),
-    ("m.WAV", "M", "'Em"), ("n.WAV", "N", "'En"), ("o.WAV", "O", "'oU"),
-    ("p.WAV", "P", "p'i:"), ("q.WAV", "Q", "kj'u:"), ("r.WAV", "R", "'A@"),
-    ("s.WAV", "S", "'Es"), ("t.WAV", "T", "t'i:"), ("u.WAV", "U", "j'u:"),
-    ("v.WAV", "V", "v'i:"), ("w.WAV", "W", "d'Vb@Lj,u:"), ("x.WAV", "X", "'Eks"),
-    ("y.WAV", "Y", "w'aI"), ("z.WAV", "Z", "z'i:"),
-    ("c0.WAV", "zero", "z'i@roU"), ("c1.WAV", "one", "w'Vn"), ("c2.WAV", "two", "t'u:"),
-    ("c3.WAV", "three", "Tr'i:"), ("c4.WAV", "four", "f'o@"), ("c5.WAV", "five", "f'aIv"),
-    ("c6.WAV", "six", "s'Iks"), ("c7.WAV", "seven", "s'Ev@n"), ("c8.WAV", "eight", "'eIt"),
-    ("c9.WAV", "nine", "n'aIn"), ("c10.WAV", "ten", "t'En"),
-]
-
-# Spoken with SSML, so that the voice can rise and fall like a person's: file, text, the
-# phonemes it must be spoken with, speed.
-PHRASES = [
-    ("hi.WAV", '<prosody pitch="+25%">Hi there!</prosody>', "h'aI D'e@", 135),
-    ("bye.WAV", '<prosody pitch="+20%">Bye bye!</prosody> <prosody pitch="+5%">See you!</prosody>',
-     "b'aI b'aI s'i: ju:", 160),
-    ("hono.WAV", '<prosody pitch="+35%">Oh</prosody> <prosody pitch="-15%">oh!</prosody>',
-     "'oU 'oU", 120),
-    ("hono2.WAV", '<prosody pitch="+45%">Oh</prosody> <prosody pitch="0%">oh!</prosody>',
-     "'oU 'oU", 130),
-    ("voice.wav", "Hello! Press Record, and talk to me. Then press Play!",
-     "h@l'oU pr'Es r'Ek3d and t'O:k t@ m,i: D'En pr'Es pl'eI", 140),
-]
-
+# ---- the synthesisers -------------------------------------------------------------------------
 
 def run(args, **kw):
     return subprocess.run(args, check=True, capture_output=True, text=True, **kw).stdout
 
 
-def phonemes(text, ssml=False):
-    args = ["espeak-ng", "-v", VOICE, "-q", "-x"]
-    args += ["-m", "<speak>" + text + "</speak>"] if ssml else [text]
-    return " ".join(run(args).split())
+class Festival:
+    """Festival with an HTS voice: a statistical voice learnt from one speaker's recordings,
+    so its vowels glide and its pitch moves like a person's. It also tells where each sound
+    lies in time, which lets the consonants of a letter's name be made a little stronger."""
+
+    def __init__(self, voice, lexicon=()):
+        self.voice = voice
+        self.lexicon = lexicon  # (word, phones): words the voice's dictionary says otherwise
+
+    def _script(self, text, rate, wav):
+        quoted = text.replace("\\", "\\\\").replace('"', '\\"')
+        lines = [f"({self.voice})",
+                 # "-r" below 1 stretches every sound: a slower, clearer voice.
+                 f'(set! hts_engine_params (append hts_engine_params (list (list "-r" {rate}))))']
+        for word, phones in self.lexicon:
+            lines.append(f"(lex.add.entry '(\"{word}\" nil ((({phones}) 1))))")
+        lines += [f'(set! utt (eval (list (quote Utterance) (quote Text) "{quoted}")))',
+                  "(utt.synth utt)"]
+        if wav:
+            lines.append(f'(utt.save.wave utt "{wav}" (quote riff))')
+        lines.append("(mapcar (lambda (s) (format t \"%s %s %f\\n\" (item.name s) "
+                     "(item.feat s \"ph_vc\") (item.feat s \"end\"))) "
+                     "(utt.relation.items utt (quote Segment)))")
+        return "\n".join(lines) + "\n"
+
+    def _segments(self, text, rate, wav=None):
+        with tempfile.NamedTemporaryFile("w", suffix=".scm", delete=False) as f:
+            f.write(self._script(text, rate, wav))
+        try:
+            out = run(["festival", "-b", f.name])
+        finally:
+            os.remove(f.name)
+        segments, start = [], 0.0
+        for line in out.splitlines():
+            name, vowel, end = line.split()
+            segments.append((name, vowel == "+", start, float(end)))
+            start = float(end)
+        return segments
+
+    def phonemes(self, text, rate):
+        return " ".join(name for name, _, _, _ in self._segments(text, rate) if name != "pau")
+
+    def speak(self, text, path, rate):
+        """The take, and its sounds as (phone, is a vowel, start s, end s)."""
+        raw = path + ".raw.wav"
+        segments = self._segments(text, rate, raw)
+        return to_rate(raw, path), segments
 
 
-def speak(text, path, speed=SPEED, ssml=False):
-    raw = path + ".raw.wav"
-    args = ["espeak-ng", "-v", VOICE, "-p", str(PITCH), "-s", str(speed), "-w", raw]
-    if ssml:
-        args += ["-m", "<speak>" + text + "</speak>"]
-    else:
-        args.append(text)
-    run(args)
+class Espeak:
+    """espeak-ng, a formant synthesiser: robotic, but it speaks every language we ship."""
+
+    def __init__(self, voice, pitch, speed):
+        self.voice, self.pitch, self.speed = voice, pitch, speed
+
+    def _text(self, text, ssml):
+        return ["-m", "<speak>" + text + "</speak>"] if ssml else [text]
+
+    def phonemes(self, text, ssml=False):
+        said = run(["espeak-ng", "-v", self.voice, "-q", "-x"] + self._text(text, ssml))
+        return " ".join(said.split())
+
+    def speak(self, text, path, speed=None, ssml=False):
+        raw = path + ".raw.wav"
+        run(["espeak-ng", "-v", self.voice, "-p", str(self.pitch), "-s", str(speed or self.speed),
+             "-w", raw] + self._text(text, ssml))
+        return to_rate(raw, path)
+
+
+def to_rate(raw, path):
     # A gentle high-pass takes away the synthesiser's low rumble and DC offset, which would
     # otherwise set the peak and make the fade click. No dither (-D): the same text always
     # makes the same file, so remaking the assets changes only what was changed.
@@ -87,6 +116,162 @@ def speak(text, path, speed=SPEED, ssml=False):
     os.remove(raw)
     return read(path)
 
+
+STOPS = {"p", "t", "k", "b", "d", "g", "ch", "jh"}
+# The stops without voice: all that tells "P" from "B" and "T" from "D" is their short breath.
+BREATHED_STOPS = {"p", "t", "k", "ch"}
+BREATH_EXTRA_DB = 4.0
+RELEASE_DB = -30  # a stop's burst, against the take's peak; its closure before is near silence
+
+
+def emphasise_consonants(samples, segments, db):
+    """Raises the consonants against the vowels, as a teacher does when she says "B" and "P"
+    to a child: the burst, the breath and the hiss that tell the letters apart get louder."""
+    ramp = 0.010
+    peak = max(abs(s) for s in samples)
+    envelope = [1.0] * len(samples)
+    for name, vowel, start, end in segments:
+        if vowel or name == "pau":
+            continue
+        if name in STOPS:
+            # Only the release: raising the closure would raise the faint click of the
+            # lips or tongue closing, and the word would start with it.
+            release = next((i for i in range(int(start * RATE), min(len(samples), int(end * RATE)))
+                            if abs(samples[i]) >= peak * 10 ** (RELEASE_DB / 20)), None)
+            if release is not None:
+                start = max(start, release / RATE - 0.002)
+        gain = 10 ** ((db + (BREATH_EXTRA_DB if name in BREATHED_STOPS else 0)) / 20)
+        a, b = start - ramp, end + ramp
+        for i in range(max(0, int(a * RATE)), min(len(samples), int(b * RATE) + 1)):
+            t = i / RATE
+            edge = min(t - a, b - t) / ramp
+            g = 1 + (gain - 1) * (0.5 - 0.5 * math.cos(math.pi * min(1.0, max(0.0, edge))))
+            envelope[i] = max(envelope[i], g)
+    return [s * g for s, g in zip(samples, envelope)]
+
+
+def outer_consonants(samples):
+    """For a synthesiser that does not tell where its sounds lie: the stretches before the
+    first vowel and after the last, taken as the parts of the take well below its loudest,
+    as consonants are ("H" is a breath before "ah", "F" and "S" a hiss after "eh")."""
+    peak = max(abs(s) for s in samples)
+    block = int(0.005 * RATE)
+    blocks = [max(abs(s) for s in samples[b:b + block]) / peak
+              for b in range(0, len(samples), block)]
+    sound, vowel = 10 ** (SOUND_DB / 20), 10 ** (VOWEL_DB / 20)
+    heard = [i for i, level in enumerate(blocks) if level >= sound]
+    loud = [i for i, level in enumerate(blocks) if level >= vowel]
+    stretches = [(heard[0], loud[0]), (loud[-1] + 1, heard[-1] + 1)]
+    return [("consonant", False, a * block / RATE, b * block / RATE)
+            for a, b in stretches if b - a >= 2]
+
+
+# ---- what each language says ------------------------------------------------------------------
+
+FILES = ([f"{c}.WAV" for c in "abcdefghijklmnopqrstuvwxyz"] +
+         [f"c{n}.WAV" for n in range(11)] +
+         ["hi.WAV", "bye.WAV", "hono.WAV", "hono2.WAV", "voice.wav"])
+
+
+def words(texts, phonemes):
+    """The 26 letters and the numbers 0 to 10: text and phonemes, in the order of FILES."""
+    texts, phonemes = texts.split(" | "), phonemes.split(" | ")
+    assert len(texts) == len(phonemes) == 37, (len(texts), len(phonemes))
+    return list(zip(FILES[:37], (t.strip() for t in texts), (p.strip() for p in phonemes)))
+
+
+# English: Festival's HTS voice of a US woman (cmu_us_slt), a letter or number at a little over
+# half her pace (rate 0.55: the vowel held, the consonants clear), each word's consonants 6 dB
+# stronger (the breath of P, T, K 10 dB). "A" alone would be the article: the dictionary is
+# told it is the letter. The phrases at nearly her own pace.
+ENGLISH = {
+    "synth": Festival("voice_cmu_us_slt_arctic_hts", lexicon=[("a", "ey")]),
+    "word_rate": 0.55,
+    "emphasis_db": 6.0,
+    "words": words(
+        "A | B | C | D | E | F | G | H | I | J | K | L | M | N | O | P | Q | R | S | T | U | V | "
+        "W | X | Y | Z | zero | one | two | three | four | five | six | seven | eight | nine | "
+        "ten",
+        "ey | b iy | s iy | d iy | iy | eh f | jh iy | ey ch | ay | jh ey | k ey | eh l | eh m | "
+        "eh n | ow | p iy | k y uw | aa r | eh s | t iy | y uw | v iy | d ah b ah l y uw | "
+        "eh k s | w ay | z iy | z ih r ow | w ah n | t uw | th r iy | f ao r | f ay v | "
+        "s ih k s | s eh v ax n | ey t | n ay n | t eh n"),
+    # file, text, phonemes, rate
+    "phrases": [
+        ("hi.WAV", "Hi there!", "hh ay dh eh r", 0.85),
+        ("bye.WAV", "Bye bye! See you!", "b ay b ay s iy y uw", 0.9),
+        ("hono.WAV", "Oh oh!", "ow ow", 0.8),
+        ("hono2.WAV", "Oh, oh!", "ow ow", 0.85),
+        ("voice.wav", "Hello! Press Record, and talk to me. Then press Play!",
+         "hh ax l ow p r eh s r eh k er d ae n d t ao k t ax m iy dh eh n p r eh s p l ey", 0.9),
+    ],
+}
+
+# The other languages: Debian offers no voice for them but espeak-ng's. Its variant f2, a
+# woman's voice with a little breath and stronger consonants, slow; the consonants before the
+# first vowel and after the last 8 dB stronger; SSML lets the phrases rise and fall.
+# Phrases: file, SSML text, phonemes, speed in words a minute.
+def espeak_language(voice, word_texts, word_phonemes, phrases, pitch=62, speed=125):
+    return {"synth": Espeak(voice, pitch, speed), "words": words(word_texts, word_phonemes),
+            "phrases": phrases, "emphasis_db": 8.0}
+
+
+def rise(text, percent):
+    return f'<prosody pitch="{percent:+d}%">{text}</prosody>'
+
+
+GERMAN = espeak_language(
+    "de+f2",
+    "A | B | C | D | E | F | G | H | I | J | K | L | M | N | O | P | Q | R | S | T | U | V | W | "
+    "X | Y | Z | null | eins | zwei | drei | vier | fünf | sechs | sieben | acht | neun | zehn",
+    "_!'A: | b'e: | ts'e: | d'e: | _!'e: | _!'Ef | g'e: | h'A: | _!'i: | j'Ot | k'A: | _!'El | "
+    "_!'Em | _!'En | _!'o: | p'e: | k'u: | _!'Er | _!'Es | t'e: | _!'u: | f'aU | v'e: | _!'Iks | "
+    "_!'ypsIl,On | ts'Et | n'Ul | _|'aIns | tsv'aI | dr'aI | f'i:r | f'ynf | z'Eks | z'i:b@n | "
+    "_!'axt | n'OYn | ts'e:n",
+    [("hi.WAV", rise("Hallo du!", 25), "h'alo: du:", 125),
+     ("bye.WAV", rise("Tschüss!", 20) + " " + rise("Bis bald!", 5), "tS'ys bIs b'alt", 150),
+     ("hono.WAV", rise("Oh", 35) + " " + rise("oh!", -15), "_!'o: _!'o:", 115),
+     ("hono2.WAV", rise("Oh", 45) + " " + rise("oh!", 0), "_!'o: _!'o:", 125),
+     ("voice.wav", "Hallo! Drück auf Record und sprich mit mir. Dann drück auf Play!",
+      "h'alo: dr'yk_! _|aUf r'e:kOrt_:_: _|Unt Spr'IC mIt m'i:r dan dr'yk_! _|aUf pl'EI", 130)])
+
+FRENCH = espeak_language(
+    "fr+f2",
+    "A | B | C | D | E | F | G | H | I | J | K | L | M | N | O | P | Q | R | S | T | U | V | W | "
+    "X | Y | Z | zéro | un | deux | trois | quatre | cinq | six | sept | huit | neuf | dix",
+    "'a | b'e | s'e | d'e | _!'@ | _!'Ef | Z'e | _!'aS | _!'i | Z'i | k'a | _!'El | _!'Em | "
+    "_!'En | _!'o | p'e | k'y | _!'Er | _!'Es | t'e | _!'y | v'e | dubl@v'e | _!'iks | "
+    "_|igr'Ek | z'Ed | zer'o | 'W~ | d'Y | trw'a | k'atr | s'E~k | s'is | s'Et | _|y'it | n'Wf | "
+    "d'is",
+    [("hi.WAV", rise("Coucou !", 25), "kuk'u", 125),
+     ("bye.WAV", rise("Au revoir !", 20) + " " + rise("À bientôt !", 5),
+      "o r@vw'ar a bjE~t'o:", 175),
+     ("hono.WAV", rise("Ô", 35) + " " + rise("ô !", -15), "'o: 'o:", 115),
+     ("hono2.WAV", rise("Ô", 45) + " " + rise("ô !", 0), "'o: 'o:", 125),
+     ("voice.wav", "Bonjour ! Appuie sur Record, et parle-moi. Ensuite, appuie sur Play !",
+      "bO~Z'ur apy'i syr r@k'Or e p'arlmw'a A~sy'it apy'i syr pl'E", 145)])
+
+SPANISH = espeak_language(
+    "es+f2",
+    # Y is "ye", as the Academy names it: "i griega" would be a second "i" to a small child.
+    "A | B | C | D | E | F | G | H | I | J | K | L | M | N | O | P | Q | R | S | T | U | V | W | "
+    "X | ye | Z | cero | uno | dos | tres | cuatro | cinco | seis | siete | ocho | nueve | diez",
+    "'a | b'e | T'e | d'e | 'e | 'Efe | x'e | 'atSe | 'i | x'ota | k'a | 'Ele | 'Eme | 'Ene | "
+    "'o | p'e | k'u | 'E**e | 'Ese | t'e | 'u | 'uBe | ,uBe D'oBle | 'Ekis | J^'e | T'Eta | "
+    "T'e**o | 'uno | d'os | t**'es | kw'at**o | T'inko | s'eIs | sj'ete | 'otSo | nw'eBe | dj'eT",
+    [("hi.WAV", rise("¡Hola!", 25), "_| 'ola", 125),
+     ("bye.WAV", rise("¡Adiós!", 20) + " " + rise("¡Hasta pronto!", 5),
+      "_| aDj'os _| ,asta p**'onto", 175),
+     ("hono.WAV", rise("¡Oh", 35) + " " + rise("oh!", -15), "_| 'o 'o", 115),
+     ("hono2.WAV", rise("¡Oh", 45) + " " + rise("oh!", 0), "_| 'o 'o", 125),
+     ("voice.wav", "¡Hola! Pulsa Record y háblame. ¡Luego pulsa Play!",
+      "'ola p'ulsa R2ek'orD i; 'aBlame lu'eQo p'ulsa pl'aI", 130)])
+
+# Language code -> what it says; English is the program directory's top level.
+LANGUAGES = {"en": ENGLISH, "de": GERMAN, "fr": FRENCH, "es": SPANISH}
+
+
+# ---- turning a take into a finished file ------------------------------------------------------
 
 def read(path):
     with wave.open(path, "rb") as w:
@@ -97,21 +282,53 @@ def read(path):
     return [s / 32768 for s in data]
 
 
-def finish(samples):
-    """Cuts the silence at both ends, fades the end out and sets the peak to -1 dBFS."""
+def finish(samples, segments=(), emphasis_db=0.0):
+    """Cuts the silence at both ends, lifts a soft start, fades the ends and sets the peak to
+    -1 dBFS. With the take's sounds, raises its consonants by emphasis_db first."""
+    if emphasis_db:
+        samples = emphasise_consonants(samples, segments, emphasis_db)
     peak = max(abs(s) for s in samples)
     samples = [s / peak for s in samples]
-    start_level = 10 ** (START_DB / 20)
+    sound, heard = 10 ** (SOUND_DB / 20), 10 ** (HEARD_DB / 20)
     end_level = 10 ** (END_DB / 20)
-    first = next(i for i, s in enumerate(samples) if abs(s) >= start_level)
+    heard_at = next(i for i, s in enumerate(samples) if abs(s) >= heard)
+    # The soft start just before that is kept (the breath of "H", the hiss of "F"); anything
+    # further ahead is the faint click of a stop's closure, with silence after it.
+    lead = int(LEAD_S * RATE)
+    first = next(i for i in range(max(0, heard_at - lead), heard_at + 1)
+                 if abs(samples[i]) >= sound)
     last = max(i for i, s in enumerate(samples) if abs(s) >= end_level)
-    first = max(0, first - int(PRE_ROLL_S * RATE))
+    fade_in = int(FADE_IN_S * RATE)
+    if first <= fade_in:
+        first = fade_in = 0  # it starts at once already: nothing to cut, nothing to fade
     samples = samples[first:last + 1]
+    lift_start(samples, heard_at - first, 10 ** (LIFT_DB / 20), sound)
+    for k in range(fade_in):
+        samples[k] *= k / fade_in
     fade = min(int(FADE_OUT_S * RATE), len(samples) // 4)
     for k in range(fade):
         samples[-1 - k] *= k / fade  # the last sample is exactly zero
     peak = max(abs(s) for s in samples)
     return [s * PEAK / peak for s in samples]
+
+
+def lift_start(samples, heard_at, lifted, sound):
+    """Raises the soft start before sample heard_at to the level lifted, by no more than from
+    sound to there, in steps of 2 ms joined smoothly: a child hears the word the moment the
+    key is pressed."""
+    block = int(0.002 * RATE)
+    if heard_at <= block:
+        return
+    gains = []
+    for b in range(0, heard_at, block):
+        level = max(abs(s) for s in samples[b:min(b + block, heard_at)])
+        gains.append(min(lifted / sound, max(1.0, lifted / max(level, 1e-9))))
+    gains.append(1.0)  # from heard_at on, the take as it is
+    for i in range(heard_at):
+        at = i / block - 0.5
+        k = max(0, min(len(gains) - 2, int(math.floor(at))))
+        w = min(1.0, max(0.0, at - k))
+        samples[i] *= gains[k] * (1 - w) + gains[k + 1] * w
 
 
 def write(path, samples):
@@ -124,6 +341,54 @@ def write(path, samples):
         w.setframerate(RATE)
         w.writeframes(data.tobytes())
 
+
+def check(language):
+    """What the synthesiser would say that differs from what the table expects."""
+    lang = LANGUAGES[language]
+    synth, wrong = lang["synth"], []
+    names = [row[0] for row in lang["words"] + lang["phrases"]]
+    if names != FILES:
+        wrong.append(f"{language}: makes {names}, not the files {FILES}")
+    if isinstance(synth, Festival):
+        checks = [(name, text, expected, lambda t: synth.phonemes(t, lang["word_rate"]))
+                  for name, text, expected in lang["words"]]
+        checks += [(name, text, expected, lambda t, r=rate: synth.phonemes(t, r))
+                   for name, text, expected, rate in lang["phrases"]]
+    else:
+        checks = [(name, text, expected, synth.phonemes) for name, text, expected in lang["words"]]
+        checks += [(name, text, expected, lambda t: synth.phonemes(t, ssml=True))
+                   for name, text, expected, _ in lang["phrases"]]
+    for name, text, expected, phonemes in checks:
+        said = phonemes(text)
+        if said != expected:
+            wrong.append(f"{language}/{name}: {text!r} is spoken as {said!r}, not {expected!r}")
+    return wrong
+
+
+def make(language, outdir):
+    lang = LANGUAGES[language]
+    synth = lang["synth"]
+    os.makedirs(outdir, exist_ok=True)
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, text, _ in lang["words"]:
+            take = os.path.join(tmp, name)
+            if isinstance(synth, Festival):
+                samples, segments = synth.speak(text, take, lang["word_rate"])
+                samples = finish(samples, segments, lang["emphasis_db"])
+            else:
+                samples = synth.speak(text, take)
+                samples = finish(samples, outer_consonants(samples), lang["emphasis_db"])
+            write(os.path.join(outdir, name), samples)
+        for name, text, _, pace in lang["phrases"]:
+            take = os.path.join(tmp, name)
+            if isinstance(synth, Festival):
+                samples, _ = synth.speak(text, take, pace)
+            else:
+                samples = synth.speak(text, take, speed=pace, ssml=True)
+            write(os.path.join(outdir, name), finish(samples))
+
+
+# ---- the synthesised sounds -------------------------------------------------------------------
 
 def ding():
     """A small bright bell: a few partials, the higher ones dying away faster."""
@@ -154,27 +419,18 @@ def boing():
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) < 2 or any(a not in LANGUAGES for a in sys.argv[2:]):
         sys.exit(__doc__)
     outdir = sys.argv[1]
-    wrong = []
-    checks = [(name, text, expected, False) for name, text, expected in SPEECH]
-    checks += [(name, text, expected, True) for name, text, expected, _ in PHRASES]
-    for name, text, expected, ssml in checks:
-        said = phonemes(text, ssml)
-        if said != expected:
-            wrong.append(f"{name}: {text!r} is spoken as {said!r}, not {expected!r}")
+    languages = sys.argv[2:] or list(LANGUAGES)
+    wrong = [line for language in languages for line in check(language)]
     if wrong:
         sys.exit("speech: the voice would say the wrong thing:\n  " + "\n  ".join(wrong))
-
-    with tempfile.TemporaryDirectory() as tmp:
-        for name, text, _ in SPEECH:
-            write(os.path.join(outdir, name), finish(speak(text, os.path.join(tmp, name))))
-        for name, text, _, speed in PHRASES:
-            samples = speak(text, os.path.join(tmp, name), speed=speed, ssml=True)
-            write(os.path.join(outdir, name), finish(samples))
-    write(os.path.join(outdir, "ding.WAV"), finish(ding()))
-    write(os.path.join(outdir, "hono3.WAV"), finish(boing()))
+    for language in languages:
+        make(language, outdir if language == "en" else os.path.join(outdir, "voices", language))
+    if len(sys.argv) == 2:
+        write(os.path.join(outdir, "ding.WAV"), finish(ding()))
+        write(os.path.join(outdir, "hono3.WAV"), finish(boing()))
 
 
 if __name__ == "__main__":

@@ -2,11 +2,12 @@
 // title window, the other two windows, 42 sound slots prepared and opened) to the title
 // button shown, in a program directory seeded with the bundled assets. The engine renders
 // to its manual output, so no sound card is touched; opening a sound costs the same.
-#include "app/Form1.h"
-#include "app/Form4.h"
-#include "chalkboard/Form3.h"
-#include "colors_shapes/Form2.h"
+#include "app/BoardWindow.h"
+#include "app/TitleWindow.h"
+#include "chalkboard/ChalkBoardWindow.h"
+#include "colors_shapes/ColorsShapesWindow.h"
 #include "media/AudioEngine.h"
+#include "support/Windows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,18 +18,18 @@
 namespace {
 
 void unloadAll() {
-  tk::Forms::unload<Form1>();
-  tk::Forms::unload<Form2>();
-  tk::Forms::unload<Form3>();
-  tk::Forms::unload<Form4>();
+  windows().unload(tk::WindowId::Board);
+  windows().unload(tk::WindowId::ColorsShapes);
+  windows().unload(tk::WindowId::ChalkBoard);
+  windows().unload(tk::WindowId::Title);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void BM_BoardStartUp(benchmark::State& state) {
   int opened = 0;
   for (auto _ : state) {
-    Form1& board = tk::Forms::get<Form1>();
-    benchmark::DoNotOptimize(tk::Forms::ifLoaded<Form4>()->Command1->isVisible());
+    BoardWindow& board = windows().board();
+    benchmark::DoNotOptimize(find<tk::Button>(windows().ifLoaded(tk::WindowId::Title), "Command1")->isVisible());
     state.PauseTiming();
     opened = 0;
     for (int n = 1; n <= 42; ++n) opened += board.slot(n)->isOpen() ? 1 : 0;

@@ -4,7 +4,8 @@
 //               dot's rectangle is painted at once, as if every move were painted on its own
 //   move+loop   the move, then the event loop runs once and paints what it finds pending
 // Runs headless: QT_QPA_PLATFORM defaults to offscreen.
-#include "chalkboard/Form3.h"
+#include "chalkboard/ChalkBoardWindow.h"
+#include "support/Windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,7 +19,7 @@
 
 namespace {
 
-Form3* chalk = nullptr;
+ChalkBoardWindow* chalk = nullptr;
 
 QPoint nextPoint() {
   static int n = 0;
@@ -43,7 +44,7 @@ enum class Paint { Now, Loop };
 
 template <Paint paint>
 void moveDrawsDot(benchmark::State& state) {
-  ChalkSurface* board = chalk->board();
+  ChalkSurface* board = chalk->surface();
   std::vector<double> micros;
   micros.reserve(1 << 16);
   for (auto _ : state) {
@@ -70,11 +71,11 @@ int main(int argc, char** argv) {
   QTemporaryDir programDir;
   QDir::setCurrent(programDir.path());
 
-  chalk = &tk::Forms::get<Form3>();
+  chalk = &windows().chalkBoard();
   chalk->show();
   while (!chalk->windowHandle() || !chalk->windowHandle()->isExposed()) QApplication::processEvents();
-  chalk->brush = 8;
-  ChalkSurface* board = chalk->board();
+  emit find<tk::Label>(chalk, "Large")->Click();  // 8 pixels wide
+  ChalkSurface* board = chalk->surface();
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(board->mapToGlobal(QPoint(10, 10))),
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(board, &press);

@@ -9,10 +9,11 @@
 //                 rewind
 //   volume-step   a click on the volume button with a mixer already open: close it (it ends
 //                 when asked) and start a fresh one
-#include "app/Form1.h"
-#include "app/SoundSlots.h"
+#include "app/BoardWindow.h"
+#include "board/SoundSlots.h"
 #include "media/AudioEngine.h"
 #include "platform/Programs.h"
+#include "support/Windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,7 +27,7 @@
 
 namespace {
 
-Form1* board = nullptr;
+BoardWindow* board = nullptr;
 QString programDir;
 
 void report(benchmark::State& state, std::vector<double>& values, const char* unit) {
@@ -48,7 +49,7 @@ void startTune(benchmark::State& state) {
   std::vector<double> ms;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    board->Label7_Click();
+    emit find<tk::Label>(board, "Label7")->Click();
     const double s = secondsSince(start);
     state.SetIterationTime(s);
     ms.push_back(s * 1e3);
@@ -65,12 +66,12 @@ const char shortTune[] =
 void repeatGap(benchmark::State& state) {
   MediaControl* music = board->slot(musicSlot);
   AudioEngine& engine = AudioEngine::instance();
-  QFile tune(programDir + QStringLiteral("/short.mid"));
+  // The third start button's tune, replaced by the short one in the program directory.
+  QFile tune(programDir + QStringLiteral("/music3.mid"));
   tune.open(QIODevice::WriteOnly);
   tune.write(shortTune, sizeof shortTune - 1);
   tune.close();
-  board->p1 = tune.fileName();
-  board->StartTune();
+  emit find<tk::Label>(board, "Label9")->Click();
   std::vector<double> ms;
   for (auto _ : state) {
     engine.pull(int(std::int64_t(engine.sampleRate()) * (music->length() + 10) / 1000));  // to its end
@@ -93,14 +94,14 @@ void recordSave(benchmark::State& state) {
   engine.setTestInput(std::vector<float>(std::size_t(engine.sampleRate() * 7), 0.25f));
   std::vector<double> ms;
   for (auto _ : state) {
-    board->MMControl27_RecordClick();
+    emit board->slot(recorderSlot)->RecordClick();
     for (int tick = 1; tick < 6; ++tick) {
       engine.pull(engine.sampleRate());
-      board->Timer1_Timer();
+      emit find<tk::Timer>(board, "Timer1")->Tick();
     }
     engine.pull(engine.sampleRate());
     const auto start = std::chrono::steady_clock::now();
-    board->Timer1_Timer();
+    emit find<tk::Timer>(board, "Timer1")->Tick();
     const double s = secondsSince(start);
     state.SetIterationTime(s);
     ms.push_back(s * 1e3);
@@ -116,16 +117,16 @@ void volumeStep(benchmark::State& state) {
   script.close();
   script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   platform::setVolumeProgramForTests(mixer);
-  board->volume_Click();
+  emit find<tk::Label>(board, "volume")->Click();
   std::vector<double> ms;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    board->volume_Click();
+    emit find<tk::Label>(board, "volume")->Click();
     const double s = secondsSince(start);
     state.SetIterationTime(s);
     ms.push_back(s * 1e3);
   }
-  board->CloseVolumeProgram();
+  board->closeVolumeProgram();
   platform::setVolumeProgramForTests(QString());
   report(state, ms, "ms");
 }
@@ -142,9 +143,9 @@ int main(int argc, char** argv) {
   for (const QString& name : assets.entryList(QDir::Files)) QFile::copy(assets.filePath(name), dir.filePath(name));
   QDir::setCurrent(programDir);
 
-  board = &tk::Forms::get<Form1>();
+  board = &windows().board();
   board->show();
-  board->menrecord_Click();
+  find<QAction>(board, "menrecord")->trigger();
 
   benchmark::RegisterBenchmark("extras/first-start-tune", startTune)->UseManualTime()->Iterations(1);
   benchmark::RegisterBenchmark("extras/start-tune", startTune)->UseManualTime()->Iterations(20);
@@ -154,6 +155,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  tk::Forms::unload<Form1>();
+  windows().unload(tk::WindowId::Board);
   return 0;
 }

@@ -4,13 +4,15 @@
 // repeats and any voice still playing once the clicks have stopped; fails (exit 1) when the
 // memory grew by 2 MB or more, a voice is stuck or the tune stopped repeating.
 // Usage: soak [simulated seconds, default 3600]
-#include "app/Form1.h"
-#include "app/Form4.h"
-#include "app/SoundSlots.h"
-#include "chalkboard/Form3.h"
-#include "colors_shapes/Form2.h"
+#include "app/BoardWindow.h"
+#include "app/TitleWindow.h"
+#include "board/SoundSlots.h"
+#include "chalkboard/ChalkBoardWindow.h"
+#include "colors_shapes/ColorsShapesWindow.h"
 #include "media/AudioEngine.h"
 #include "platform/MessageBox.h"
+#include "board/Tiles.h"
+#include "support/Windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,10 +56,10 @@ int main(int argc, char** argv) {
   const QDir assets(QStringLiteral(TIKKO_ASSETS_DIR));
   for (const QString& name : assets.entryList(QDir::Files)) QFile::copy(assets.filePath(name), dir.filePath(name));
   QDir::setCurrent(dir.path());
-  Form1& board = tk::Forms::startUp<Form1>();
+  BoardWindow& board = windows().startUp();
   MediaControl* music = board.slot(musicSlot);
   MediaControl* recorder = board.slot(recorderSlot);
-  QTest::mouseClick(board.Label7, Qt::LeftButton);
+  QTest::mouseClick(find<tk::Label>(board, "Label7"), Qt::LeftButton);
 
   std::vector<float> talk(static_cast<std::size_t>(rate));
   for (std::size_t i = 0; i < talk.size(); ++i) talk[i] = 0.3f * float(std::sin(2 * M_PI * 330 * double(i) / rate));
@@ -77,7 +79,7 @@ int main(int argc, char** argv) {
     engine.pull(period);
     if (at >= nextStatus) {
       nextStatus += statusEvery;
-      board.MMControl41_StatusUpdate();
+      emit music->StatusUpdate();
       const int position = music->position();
       if (position < lastPosition) {
         ++repeats;
@@ -89,7 +91,7 @@ int main(int argc, char** argv) {
       nextClick += clickEvery;
       ++clicked;
       if (random.bounded(2) == 0) {
-        QTest::mouseClick(board.tiles[random.bounded(int(board.tiles.size()))], Qt::LeftButton);
+        QTest::mouseClick(find<tk::Label>(board, tileTable[std::size_t(random.bounded(tileCount))].name), Qt::LeftButton);
       } else {
         const char key = random.bounded(3) == 0 ? char('0' + random.bounded(10)) : char('a' + random.bounded(26));
         QTest::keyClick(board.windowHandle(), key);
@@ -128,10 +130,10 @@ int main(int argc, char** argv) {
   std::printf("soak: the tune repeated %ld times (%ld in the last sixth); stuck voices: %s; messages: %lld\n", repeats,
               lateRepeats, stuck.isEmpty() ? "none" : qPrintable(stuck.join(u' ')), qsizetype(messages.size()));
   const bool ok = rssEnd - rssAfterMinute < 2048 && stuck.isEmpty() && tuneRepeats && messages.isEmpty();
-  tk::Forms::unload<Form1>();
-  tk::Forms::unload<Form2>();
-  tk::Forms::unload<Form3>();
-  tk::Forms::unload<Form4>();
+  windows().unload(tk::WindowId::Board);
+  windows().unload(tk::WindowId::ColorsShapes);
+  windows().unload(tk::WindowId::ChalkBoard);
+  windows().unload(tk::WindowId::Title);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return ok ? 0 : 1;
 }

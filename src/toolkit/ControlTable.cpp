@@ -1,9 +1,13 @@
 #include "toolkit/ControlTable.h"
 
+#include "media/MediaControl.h"
+#include "toolkit/MultiLineBox.h"
 #include "toolkit/Pictures.h"
 
 #include <QApplication>
 #include <QHash>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace tk {
 
@@ -28,7 +32,10 @@ void useDefaultForeColor(QWidget* w) {
   w->setPalette(p);
 }
 
+BgrColor systemText() { return fromRgb(QApplication::palette().color(QPalette::WindowText).rgb()); }
+
 QWidget* create(const ControlSpec& row, QWidget* parent) {
+  const BgrColor fore = row.fore == systemTextColor ? systemText() : row.fore;
   const QString caption = QString::fromLatin1(row.caption);
   const Qt::Alignment align =
       (row.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop;
@@ -40,7 +47,7 @@ QWidget* create(const ControlSpec& row, QWidget* parent) {
       w->setAlignment(align);
       if (row.kind == Kind::TransparentLabel) w->setTransparent(true);
       w->setBackColor(row.back);
-      w->setForeColor(row.fore);
+      w->setForeColor(fore);
       return w;
     }
     case Kind::Shape: {
@@ -63,7 +70,17 @@ QWidget* create(const ControlSpec& row, QWidget* parent) {
       w->setReadOnly(row.kind == Kind::ReadOnlyBox);
       w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       w->setBackColor(row.back);
-      w->setForeColor(row.fore);
+      w->setForeColor(fore);
+      return w;
+    }
+    case Kind::MultiLineBox: {
+      auto* w = new MultiLineBox(parent);
+      w->setText(caption);
+      return w;
+    }
+    case Kind::Device: {
+      auto* w = new MediaControl(parent);
+      w->setTabStop(false);
       return w;
     }
     case Kind::Button: {
@@ -76,7 +93,7 @@ QWidget* create(const ControlSpec& row, QWidget* parent) {
       auto* w = new CheckBox(parent);
       w->setText(caption);
       w->setBackColor(row.back);
-      w->setForeColor(row.fore);
+      w->setForeColor(fore);
       return w;
     }
     case Kind::Frame: {
@@ -101,7 +118,7 @@ void buildControls(QWidget* client, std::span<const ControlSpec> table) {
       if (!parent) parent = client;
     }
     QWidget* w = create(row, parent);
-    if (row.fore == noColor) useDefaultForeColor(w);
+    if (row.fore == noColor && row.kind != Kind::Device) useDefaultForeColor(w);
     w->setObjectName(QString::fromLatin1(row.name));
     w->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
     w->setFont(makeFont(row.font, client->font()));
@@ -114,6 +131,28 @@ void buildControls(QWidget* client, std::span<const ControlSpec> table) {
   // Topmost first: raise from the bottom of the table up.
   for (auto it = table.rbegin(); it != table.rend(); ++it) {
     if (QWidget* w = built.value(QString::fromLatin1(it->name))) w->raise();
+  }
+}
+
+void buildMenus(QMenuBar* bar, std::span<const MenuSpec> table) {
+  QHash<QString, QMenu*> menus;
+  for (const auto& row : table) {
+    const QString name = QString::fromLatin1(row.name);
+    const QString caption = QString::fromLatin1(row.caption);
+    QAction* action = nullptr;
+    if (!row.menu) {
+      QMenu* menu = bar->addMenu(caption);
+      menu->setObjectName(name);
+      menus.insert(name, menu);
+      action = menu->menuAction();
+    } else {
+      QMenu* menu = menus.value(QString::fromLatin1(row.menu));
+      Q_ASSERT_X(menu, "tk::buildMenus", row.menu);
+      if (!menu) continue;
+      action = menu->addAction(caption);
+    }
+    action->setObjectName(name);
+    action->setVisible(row.visible);
   }
 }
 

@@ -5,9 +5,16 @@
 
 #include <span>
 
+class QMenuBar;
+
 namespace tk {
 
-enum class Kind { Label, TransparentLabel, Shape, Image, TextBox, ReadOnlyBox, Button, CheckBox, Frame };
+// MultiLineBox: read-only, several lines, with a scroll bar. Device: a multimedia device
+// (MediaControl), out of the tab order.
+enum class Kind {
+  Label, TransparentLabel, Shape, Image, TextBox, ReadOnlyBox, MultiLineBox, Button, CheckBox,
+  Frame, Device
+};
 enum class Align { Left, Center };
 
 struct Font {
@@ -16,13 +23,16 @@ struct Font {
   bool bold = false;
 };
 
+// A text colour: the system's window-text colour, read when the control is built.
+inline constexpr BgrColor systemTextColor = 0xFFFFFFFEu;
+
 struct ControlSpec {
   const char* name;
   Kind kind;
   const char* caption = "";
   int left = 0, top = 0, width = 0, height = 0;  // twips, from the client area or the frame
   BgrColor back = noColor;
-  BgrColor fore = noColor;
+  BgrColor fore = noColor;  // noColor: the toolkit's default text colour
   Font font = {};
   Align align = Align::Center;
   bool visible = true;
@@ -41,6 +51,18 @@ QFont makeFont(const Font& font, const QFont& fallback);
 // Builds the controls of a table on `client`, stacked topmost first, each with its name as
 // objectName. A row that lies in a frame names it; the frame's row must come earlier.
 void buildControls(QWidget* client, std::span<const ControlSpec> table);
+
+// A window's menu bar as data: a row without `menu` is a menu of the bar, in the order of
+// the table; an item names the menu it lies in, whose row comes earlier. Menus and items get
+// their names as objectName (a menu's action too), so handlers find them by name.
+struct MenuSpec {
+  const char* name;
+  const char* caption;
+  const char* menu = nullptr;
+  bool visible = true;
+};
+
+void buildMenus(QMenuBar* bar, std::span<const MenuSpec> table);
 
 // The control named `name` below `root`; asserts in debug builds when it is missing.
 template <class T>

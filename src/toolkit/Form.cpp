@@ -189,12 +189,12 @@ void Form::fillScreen() {
 
 void Form::closeEvent(QCloseEvent* e) {
   e->accept();
-  if (!unloading_) runUnload();
+  if (!unloading_) unload();
 }
 
-void Form::runLoad() { Form_Load(); }
+void Form::load() { Form_Load(); }
 
-void Form::runUnload() {
+void Form::unload() {
   if (unloading_) return;
   unloading_ = true;
   Form_Unload();

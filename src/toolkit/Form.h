@@ -1,6 +1,6 @@
 #pragma once
-// A window of the program. Each window is a class with one instance, held by Forms:
-// loading runs Form_Load, unloading runs Form_Unload. Sizes and places are in twips and
+// A window of the program. Each window is a class with one instance, held by the window set
+// (src/app): loading runs Form_Load, unloading runs Form_Unload. Sizes and places are in twips and
 // describe the whole window, frame included; controls sit in client() at twip places.
 // With key preview on, the window raises KeyDown for every key press before the control
 // with the focus gets it; a handler that moves the focus sends that key to the new control.
@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <utility>
 
 namespace tk {
 
@@ -70,6 +71,14 @@ class Form : public QMainWindow {
 
   bool isUnloading() const { return unloading_; }
 
+  // The window set's side. load() runs the load handler once, right after construction;
+  // unload() runs the unload handler, hides the window and deletes it later (closing the
+  // window does the same). `detached` runs once, at the unload or when the window is destroyed,
+  // so that the next use loads a fresh one.
+  void load();
+  void unload();
+  void setDetached(std::function<void()> detached) { detach_ = std::move(detached); }
+
  signals:
   // keyCode and shift as tk::keyCode and tk::shiftState give them.
   void KeyDown(int keyCode, int shift);
@@ -81,10 +90,7 @@ class Form : public QMainWindow {
   bool event(QEvent* e) override;
 
  private:
-  friend class Forms;
   friend class KeyWatcher;
-  void runLoad();
-  void runUnload();
   QMargins frame() const;
   void applyOuterSize();
   void watchKeys();
@@ -112,46 +118,6 @@ class FormWatch : public QObject {
 
  signals:
   void ShownOrHidden(tk::Form* form);
-};
-
-// The single instances of the windows. get<F>() loads F when it is not loaded; a window
-// that has been unloaded is loaded afresh by its next use, which runs Form_Load again.
-class Forms {
- public:
-  // The start-up window: loaded (its load handler runs), then shown and made active, so
-  // that the keys go to it at once.
-  template <class F>
-  static F& startUp() {
-    F& form = get<F>();
-    form.show();
-    form.activateWindow();
-    return form;
-  }
-  template <class F>
-  static F& get() {
-    auto& p = slot<F>();
-    if (!p) {
-      p = new F;
-      p->detach_ = [] { slot<F>() = nullptr; };
-      p->runLoad();
-    }
-    return *p;
-  }
-  template <class F>
-  static F* ifLoaded() { return slot<F>(); }
-  template <class F>
-  static bool isLoaded() { return slot<F>() != nullptr; }
-  template <class F>
-  static void unload() {
-    if (F* f = slot<F>()) f->runUnload();
-  }
-
- private:
-  template <class F>
-  static F*& slot() {
-    static F* instance = nullptr;
-    return instance;
-  }
 };
 
 }  // namespace tk

@@ -1,10 +1,10 @@
 // The grown-up settings on the board: the menu lock, the Goodbye button with its menu and its
 // exit, and the pointer menu.
-#include "app/Form1.h"
-#include "app/Form4.h"
-#include "chalkboard/Form3.h"
-#include "colors_shapes/Form2.h"
-#include "help/ReadMe.h"
+#include "app/BoardWindow.h"
+#include "app/TitleWindow.h"
+#include "chalkboard/ChalkBoardWindow.h"
+#include "colors_shapes/ColorsShapesWindow.h"
+#include "help/ReadMeWindow.h"
 #include "media/AudioEngine.h"
 #include "platform/Clock.h"
 #include "platform/KeyLock.h"
@@ -14,6 +14,7 @@
 #include "support/Heard.h"
 #include "support/ProgramDir.h"
 #include "toolkit/Pictures.h"
+#include "support/Windows.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -121,7 +122,7 @@ struct Fixture {
   int handled = 0;  // events the clock posted that have run
   QObject posted;   // their receiver: what is left when the fixture goes is dropped with it
 
-  Form1& board() { return tk::Forms::get<Form1>(); }
+  BoardWindow& board() { return windows().board(); }
 
   Fixture() {
     platform::setMessageHook([this](const QString& text) { messages << text; });
@@ -129,13 +130,13 @@ struct Fixture {
     platform::setEndProcessHook([this] {
       AtEnd e;
       e.keyLock = platform::keyLockSet();
-      e.form2 = tk::Forms::isLoaded<Form2>();
-      e.form3 = tk::Forms::isLoaded<Form3>();
-      e.form4 = tk::Forms::isLoaded<Form4>();
-      if (Form1* board = tk::Forms::ifLoaded<Form1>()) {
-        e.label1 = board->Label1->text();
-        e.picture = board->Image1->pictureSource();
-        e.MyAppid = board->MyAppid;
+      e.form2 = windows().isLoaded(tk::WindowId::ColorsShapes);
+      e.form3 = windows().isLoaded(tk::WindowId::ChalkBoard);
+      e.form4 = windows().isLoaded(tk::WindowId::Title);
+      if (BoardWindow* board = static_cast<BoardWindow*>(windows().ifLoaded(tk::WindowId::Board))) {
+        e.label1 = find<tk::Label>(board, "Label1")->text();
+        e.picture = find<tk::Image>(board, "Image1")->pictureSource();
+        e.MyAppid = board->volumeProgram();
       }
       e.clockReads = clock.reads;
       e.handled = handled;
@@ -144,11 +145,11 @@ struct Fixture {
   }
 
   ~Fixture() {
-    tk::Forms::unload<ReadMe>();
-    tk::Forms::unload<Form1>();
-    tk::Forms::unload<Form2>();
-    tk::Forms::unload<Form3>();
-    tk::Forms::unload<Form4>();
+    windows().unload(tk::WindowId::ReadMe);
+    windows().unload(tk::WindowId::Board);
+    windows().unload(tk::WindowId::ColorsShapes);
+    windows().unload(tk::WindowId::ChalkBoard);
+    windows().unload(tk::WindowId::Title);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     platform::setMessageHook(nullptr);
     platform::setClockHook(nullptr);
@@ -201,20 +202,20 @@ class TestSettings : public QObject {
   void menuLock() {
     QFETCH(QString, clicks);
     QFETCH(bool, locked);
-    Form1& board = f->board();
+    BoardWindow& board = f->board();
     board.show();
     QVERIFY(QTest::qWaitForWindowExposed(&board));
-    for (QChar c : clicks) (c == u'1' ? board.MenuOptionsOn : board.MenuOptionsOff)->trigger();
+    for (QChar c : clicks) (c == u'1' ? find<QAction>(board, "MenuOptionsOn") : find<QAction>(board, "MenuOptionsOff"))->trigger();
 
-    for (QMenu* menu : {board.MemuVolume, board.Menurecorder, board.exitop, board.Helpmenu}) {
+    for (QMenu* menu : {find<QMenu>(board, "MemuVolume"), find<QMenu>(board, "Menurecorder"), find<QMenu>(board, "exitop"), find<QMenu>(board, "Helpmenu")}) {
       QCOMPARE(menu->menuAction()->isEnabled(), !locked);
       QCOMPARE(f->opens(menu), !locked);
     }
-    for (QMenu* menu : {board.curchange, board.MenuOption}) {
+    for (QMenu* menu : {find<QMenu>(board, "curchange"), find<QMenu>(board, "MenuOption")}) {
       QVERIFY(menu->menuAction()->isEnabled());
       QVERIFY(f->opens(menu));
     }
-    QVERIFY(!board.ProgPath->menuAction()->isVisible());
+    QVERIFY(!find<QMenu>(board, "ProgPath")->menuAction()->isVisible());
   }
 
   void goodbyeMenu_data() {
@@ -228,20 +229,20 @@ class TestSettings : public QObject {
   void goodbyeMenu() {
     QFETCH(QString, clicks);
     QFETCH(bool, shown);
-    Form1& board = f->board();
+    BoardWindow& board = f->board();
     board.show();
     QVERIFY(QTest::qWaitForWindowExposed(&board));
-    for (QChar c : clicks) (c == u'1' ? board.goodbyon : board.goodgyoff)->trigger();
+    for (QChar c : clicks) (c == u'1' ? find<QAction>(board, "goodbyon") : find<QAction>(board, "goodgyoff"))->trigger();
 
-    QVERIFY(f->opens(board.exitop));
-    QCOMPARE(board.Goodbye->isVisible(), shown);
-    QCOMPARE(board.goodbyon->isEnabled(), !shown);
-    QCOMPARE(board.goodgyoff->isEnabled(), shown);
+    QVERIFY(f->opens(find<QMenu>(board, "exitop")));
+    QCOMPARE(find<tk::Label>(board, "Goodbye")->isVisible(), shown);
+    QCOMPARE(find<QAction>(board, "goodbyon")->isEnabled(), !shown);
+    QCOMPARE(find<QAction>(board, "goodgyoff")->isEnabled(), shown);
   }
 
   void goodbyeLook() {
-    Form1& board = f->board();
-    tk::Label* button = board.Goodbye;
+    BoardWindow& board = f->board();
+    tk::Label* button = find<tk::Label>(board, "Goodbye");
     QCOMPARE(button->text(), QStringLiteral(" Good Bye"));
     QVERIFY(button->isHidden());
     QCOMPARE(button->geometry(), tk::twipsRect(7515, 5820, 1650, 435));
@@ -251,27 +252,27 @@ class TestSettings : public QObject {
   }
 
   void singleClickDoesNothing() {
-    Form1& board = f->board();
-    board.goodbyon->trigger();
-    QTest::mouseClick(board.Goodbye, Qt::LeftButton);
+    BoardWindow& board = f->board();
+    find<QAction>(board, "goodbyon")->trigger();
+    QTest::mouseClick(find<tk::Label>(board, "Goodbye"), Qt::LeftButton);
     QTest::qWait(50);
     QVERIFY(f->ends.empty());
     QCOMPARE(f->clock.reads, 0);
-    QVERIFY(board.Label1->text() != QStringLiteral("Good Bye"));
-    QVERIFY(tk::Forms::isLoaded<Form2>());
-    QVERIFY(tk::Forms::isLoaded<Form3>());
-    QVERIFY(tk::Forms::isLoaded<Form4>());
+    QVERIFY(find<tk::Label>(board, "Label1")->text() != QStringLiteral("Good Bye"));
+    QVERIFY(windows().isLoaded(tk::WindowId::ColorsShapes));
+    QVERIFY(windows().isLoaded(tk::WindowId::ChalkBoard));
+    QVERIFY(windows().isLoaded(tk::WindowId::Title));
   }
 
   void goodbyeExit() {
     f->dir.writeBytes(QStringLiteral("TEDBYE.ICO"), iconBytes(qRgb(0, 0, 255)));
     f->dir.writeTone(QStringLiteral("bye.WAV"), 440);
     VolumeProgram mixer(f->dir);
-    Form1& board = f->board();
+    BoardWindow& board = f->board();
     QVERIFY(platform::keyLockSet());
-    board.Volumeon->trigger();
-    QTest::mouseClick(board.volume, Qt::LeftButton);
-    const std::int32_t mixerPid = board.MyAppid;
+    find<QAction>(board, "Volumeon")->trigger();
+    QTest::mouseClick(find<tk::Label>(board, "volume"), Qt::LeftButton);
+    const std::int32_t mixerPid = board.volumeProgram();
     QVERIFY(mixerPid > 0);
     QVERIFY(running(mixerPid));
     f->clock.readings = {1000, 1500, 2000, 2500, 2999, 3000};
@@ -284,9 +285,9 @@ class TestSettings : public QObject {
     bool lockedDuringWait = false;
     QMetaObject::invokeMethod(
         qApp, [&] { lockedDuringWait = platform::keyLockSet(); }, Qt::QueuedConnection);
-    board.goodbyon->trigger();
+    find<QAction>(board, "goodbyon")->trigger();
 
-    doubleClick(board.Goodbye);
+    doubleClick(find<tk::Label>(board, "Goodbye"));
 
     QCOMPARE(f->ends.size(), std::size_t(1));
     const AtEnd& end = f->ends.front();
@@ -302,15 +303,15 @@ class TestSettings : public QObject {
     QVERIFY(lockedDuringWait);
     QVERIFY(!end.keyLock);
     // The board's own unload step did not run: its slots never got "close".
-    QVERIFY(tk::Forms::isLoaded<Form1>());
+    QVERIFY(windows().isLoaded(tk::WindowId::Board));
     QCOMPARE(board.slot(1)->command(), QStringLiteral("Open"));
     QVERIFY(f->messages.isEmpty());
   }
 
   void goodbyeExitWithoutFiles() {
-    Form1& board = f->board();
-    board.goodbyon->trigger();
-    doubleClick(board.Goodbye);
+    BoardWindow& board = f->board();
+    find<QAction>(board, "goodbyon")->trigger();
+    doubleClick(find<tk::Label>(board, "Goodbye"));
     QCOMPARE(f->ends.size(), std::size_t(1));
     QVERIFY(!f->ends.front().keyLock);
     QVERIFY(!f->ends.front().form4);
@@ -335,9 +336,9 @@ class TestSettings : public QObject {
     QFETCH(int, handled);
     f->clock.readings.assign(readings.begin(), readings.end());
     f->countHandledEvents();
-    f->board().goodbyon->trigger();
+    find<QAction>(f->board(), "goodbyon")->trigger();
 
-    doubleClick(f->board().Goodbye);
+    doubleClick(find<tk::Label>(f->board(), "Goodbye"));
 
     QCOMPARE(f->ends.size(), std::size_t(1));
     QCOMPARE(f->ends.front().clockReads, reads);
@@ -359,16 +360,16 @@ class TestSettings : public QObject {
     QFETCH(bool, closeBoard);
     QFETCH(int, exits);
     VolumeProgram mixer(f->dir);
-    QPointer<Form1> board = &f->board();
+    QPointer<BoardWindow> board = &f->board();
     std::int32_t mixerPid = 0;
     if (volumeOpen) {
-      board->Volumeon->trigger();
-      QTest::mouseClick(board->volume, Qt::LeftButton);
-      mixerPid = board->MyAppid;
+      find<QAction>(board, "Volumeon")->trigger();
+      QTest::mouseClick(find<tk::Label>(board, "volume"), Qt::LeftButton);
+      mixerPid = board->volumeProgram();
       QVERIFY(mixerPid > 0);
     }
     for (int i = 0; i < 200; ++i) f->clock.readings.push_back(i * 100);
-    board->goodbyon->trigger();
+    find<QAction>(board, "goodbyon")->trigger();
     QMetaObject::invokeMethod(
         qApp,
         [&] {
@@ -376,11 +377,11 @@ class TestSettings : public QObject {
           if (closeBoard)
             board->close();
           else
-            doubleClick(board->Goodbye);
+            doubleClick(find<tk::Label>(board, "Goodbye"));
         },
         Qt::QueuedConnection);
 
-    doubleClick(board->Goodbye);
+    doubleClick(find<tk::Label>(board, "Goodbye"));
 
     QCOMPARE(int(f->ends.size()), exits);
     for (const AtEnd& end : f->ends) {
@@ -409,23 +410,23 @@ class TestSettings : public QObject {
   void pointerMenu() {
     QFETCH(QString, steps);
     QFETCH(QString, expect);
-    Form1& board = f->board();
+    BoardWindow& board = f->board();
     const QCursor stored = board.client()->cursor();
-    const QCursor colorshapes = board.colorshapes->cursor();
-    const QCursor label2 = board.Label2->cursor();
+    const QCursor colorshapes = find<tk::Label>(board, "colorshapes")->cursor();
+    const QCursor label2 = find<tk::Label>(board, "Label2")->cursor();
     const QString file = QStringLiteral("teddy.cur");
     for (QChar step : steps) {
       switch (step.unicode()) {
-        case 'P': board.curpoint->trigger(); break;
-        case 'T': board.curteddy->trigger(); break;
+        case 'P': find<QAction>(board, "curpoint")->trigger(); break;
+        case 'T': find<QAction>(board, "curteddy")->trigger(); break;
         case 'G': f->dir.writeBytes(file, cursorBytes(qRgb(200, 30, 30), 5, 7)); break;
         case 'B': f->dir.writeBytes(file, QByteArray("not a cursor")); break;
         case 'M': f->dir.remove(file); break;
         case 'A': QVERIFY(QFile::copy(QStringLiteral(TIKKO_ASSETS_DIR "/teddy.cur"), f->dir.file(file))); break;
       }
     }
-    QVERIFY(board.colorshapes->cursor() == colorshapes);
-    QVERIFY(board.Label2->cursor() == label2);
+    QVERIFY(find<tk::Label>(board, "colorshapes")->cursor() == colorshapes);
+    QVERIFY(find<tk::Label>(board, "Label2")->cursor() == label2);
     const QCursor now = board.client()->cursor();
     if (expect == u"arrow") {
       QCOMPARE(now.shape(), Qt::ArrowCursor);

@@ -1,11 +1,12 @@
 // Start-up, the title window and closing the board, run as the program runs them.
-#include "app/Form1.h"
-#include "app/Form4.h"
+#include "app/BoardWindow.h"
+#include "app/TitleWindow.h"
 #include "board/BoardDir.h"
-#include "chalkboard/Form3.h"
-#include "colors_shapes/Form2.h"
+#include "chalkboard/ChalkBoardWindow.h"
+#include "colors_shapes/ColorsShapesWindow.h"
 #include "platform/KeyLock.h"
 #include "platform/MessageBox.h"
+#include "support/Windows.h"
 
 #include <QPointer>
 #include <QTest>
@@ -84,7 +85,7 @@ class StartupTest : public QObject {
   void switchingWindowsLeavesTheTitleAway();
 
  private:
-  Form1& start(bool withSounds = true);
+  BoardWindow& start(bool withSounds = true);
 
   std::unique_ptr<ProgramDir> dir_;
   QStringList messages_;
@@ -96,17 +97,17 @@ void StartupTest::initTestCase() {
 }
 
 void StartupTest::cleanup() {
-  unloadAllForms();
+  unloadAllWindows();
   dir_.reset();
   QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(u'\n')));
 }
 
-Form1& StartupTest::start(bool withSounds) {
+BoardWindow& StartupTest::start(bool withSounds) {
   if (withSounds)
     dir_ = std::make_unique<BoardDir>();
   else
     dir_ = std::make_unique<ProgramDir>(ProgramDir::Seed::Empty);
-  return tk::Forms::startUp<Form1>();
+  return windows().startUp();
 }
 
 void StartupTest::startUp_data() {
@@ -117,20 +118,20 @@ void StartupTest::startUp_data() {
 
 void StartupTest::startUp() {
   QFETCH(bool, withSounds);
-  Form1& board = start(withSounds);
+  BoardWindow& board = start(withSounds);
   const QString dir = dir_->path();
 
   QVERIFY(platform::keyLockSet());
   QVERIFY(board.isVisible());
-  auto* title = tk::Forms::ifLoaded<Form4>();
+  auto* title = static_cast<TitleWindow*>(windows().ifLoaded(tk::WindowId::Title));
   QVERIFY(title && title->windowState().testFlag(Qt::WindowMaximized));
-  QVERIFY(!title->Command1->isHidden());
-  QVERIFY(tk::Forms::isLoaded<Form2>() && !tk::Forms::ifLoaded<Form2>()->isVisible());
-  QVERIFY(tk::Forms::isLoaded<Form3>() && !tk::Forms::ifLoaded<Form3>()->isVisible());
+  QVERIFY(!find<tk::Button>(title, "Command1")->isHidden());
+  QVERIFY(windows().isLoaded(tk::WindowId::ColorsShapes) && !static_cast<ColorsShapesWindow*>(windows().ifLoaded(tk::WindowId::ColorsShapes))->isVisible());
+  QVERIFY(windows().isLoaded(tk::WindowId::ChalkBoard) && !static_cast<ChalkBoardWindow*>(windows().ifLoaded(tk::WindowId::ChalkBoard))->isVisible());
 
-  QCOMPARE(board.nowDir, dir);
-  QCOMPARE(board.CurrentPath->text(), QStringLiteral("Current Program Path is ") + dir);
-  QVERIFY(!board.ProgPath->menuAction()->isVisible());
+  QCOMPARE(board.programDir(), dir);
+  QCOMPARE(find<QAction>(board, "CurrentPath")->text(), QStringLiteral("Current Program Path is ") + dir);
+  QVERIFY(!find<QMenu>(board, "ProgPath")->menuAction()->isVisible());
   for (int n = 1; n <= 42; ++n) {
     const MediaControl* slot = board.slot(n);
     QCOMPARE(slot->objectName(), QStringLiteral("MMControl%1").arg(n));
@@ -145,12 +146,14 @@ void StartupTest::startUp() {
   QCOMPARE(board.slot(41)->deviceType(), QStringLiteral("Sequencer"));
   QCOMPARE(board.slot(41)->fileName(), QString());
   QVERIFY(board.slot(41)->isOpen());
-  QCOMPARE(board.p1, dir + QStringLiteral("/music1.mid"));
+  // The tune chosen at start-up is the first.
+  emit find<tk::Label>(board, "Startmusic")->Click();
+  QCOMPARE(board.slot(musicSlot)->fileName(), dir + QStringLiteral("/music1.mid"));
 
   QVERIFY(board.slot(27)->isHidden());
-  QVERIFY(board.Label3->isHidden() && board.Label4->isHidden());
+  QVERIFY(find<tk::Label>(board, "Label3")->isHidden() && find<tk::Label>(board, "Label4")->isHidden());
   // Typing works at once.
-  QTRY_COMPARE(QApplication::focusWidget(), board.Text1);
+  QTRY_COMPARE(QApplication::focusWidget(), find<tk::TextBox>(board, "Text1"));
 }
 
 void StartupTest::titleButtonOnlyAfterLastOpen() {
@@ -159,13 +162,13 @@ void StartupTest::titleButtonOnlyAfterLastOpen() {
     if (o->objectName() == u"Form4") {
       seen << QStringLiteral("title");
       QVERIFY(platform::keyLockSet());
-      QVERIFY(!tk::Forms::isLoaded<Form2>() && !tk::Forms::isLoaded<Form3>());
+      QVERIFY(!windows().isLoaded(tk::WindowId::ColorsShapes) && !windows().isLoaded(tk::WindowId::ChalkBoard));
     } else if (o->objectName() == u"Command1") {
       seen << QStringLiteral("button");
-      const Form1* board = tk::Forms::ifLoaded<Form1>();
+      const BoardWindow* board = static_cast<BoardWindow*>(windows().ifLoaded(tk::WindowId::Board));
       QVERIFY(board);
       for (int n = 1; n <= 42; ++n) QCOMPARE(board->slot(n)->command(), QStringLiteral("Open"));
-      QVERIFY(tk::Forms::isLoaded<Form2>() && tk::Forms::isLoaded<Form3>());
+      QVERIFY(windows().isLoaded(tk::WindowId::ColorsShapes) && windows().isLoaded(tk::WindowId::ChalkBoard));
     } else if (o->objectName() == u"Form1") {
       seen << QStringLiteral("board");
     }
@@ -177,7 +180,7 @@ void StartupTest::titleButtonOnlyAfterLastOpen() {
 // The board asks for a hundred screens, gets the screen and its frame, and centres that:
 // its left and top edges lie off the screen by half the frame.
 void StartupTest::boardCoversTheScreen() {
-  Form1& board = start();
+  BoardWindow& board = start();
   const QSize screen = tk::screenTwips();
   QVERIFY(board.Width() > screen.width() && board.Height() > screen.height());
   QVERIFY(board.Width() < 2 * screen.width() && board.Height() < 2 * screen.height());
@@ -189,8 +192,8 @@ void StartupTest::boardCoversTheScreen() {
 }
 
 void StartupTest::mouseOverTitleFitsTheWindows() {
-  Form1& board = start();
-  Form4& title = tk::Forms::get<Form4>();
+  BoardWindow& board = start();
+  TitleWindow& title = windows().title();
   board.hide();
   QTRY_VERIFY(onScreen(title));
   moveOver(title.client());
@@ -199,54 +202,54 @@ void StartupTest::mouseOverTitleFitsTheWindows() {
   // Centred on the title window's size, not its own.
   QCOMPARE(fitted.left, (screen.width() - title.Width()) / 2);
   QCOMPARE(fitted.top, (screen.height() - title.Height()) / 2);
-  QCOMPARE(placeOf(tk::Forms::get<Form2>()).left, fitted.left);
-  QCOMPARE(placeOf(tk::Forms::get<Form3>()).top, fitted.top);
+  QCOMPARE(placeOf(windows().colorsShapes()).left, fitted.left);
+  QCOMPARE(placeOf(windows().chalkBoard()).top, fitted.top);
   for (int i = 0; i < 5; ++i) {
-    moveOver(i % 2 ? static_cast<QWidget*>(title.Command1) : title.client());
+    moveOver(i % 2 ? static_cast<QWidget*>(find<tk::Button>(title, "Command1")) : title.client());
     QCOMPARE(placeOf(board), fitted);
-    QVERIFY(title.Command1->isVisible());
+    QVERIFY(find<tk::Button>(title, "Command1")->isVisible());
   }
 }
 
 void StartupTest::goToTikko() {
-  Form1& board = start();
+  BoardWindow& board = start();
   board.hide();
   QStringList shown;
   EventWatch watch(QEvent::Show, [&](QObject* o) {
     if (o->objectName().startsWith(u"Form")) shown << o->objectName();
   });
-  QTest::mouseClick(tk::Forms::get<Form4>().Command1, Qt::LeftButton);
+  QTest::mouseClick(find<tk::Button>(windows().title(), "Command1"), Qt::LeftButton);
   QCOMPARE(shown, (QStringList{"Form3", "Form2", "Form1"}));
   QTRY_COMPARE(QApplication::activeWindow(), &board);
   // Behind the three, the title stays loaded but lets its native window go.
-  QVERIFY(tk::Forms::isLoaded<Form4>());
-  QTRY_VERIFY(released(tk::Forms::get<Form4>()));
+  QVERIFY(windows().isLoaded(tk::WindowId::Title));
+  QTRY_VERIFY(released(windows().title()));
 }
 
 // Closing the board closes its sounds and nothing else; the title window's next use loads
 // it afresh, and its start-up runs again.
 void StartupTest::closingTheBoard() {
-  QPointer<Form1> board = &start();
+  QPointer<BoardWindow> board = &start();
   QVERIFY(board->slot(1)->isOpen());
   board->close();
   QVERIFY(board);  // deleted later
   for (int n = 1; n <= 42; ++n) QVERIFY2(!board->slot(n)->isOpen(), qPrintable(QString::number(n)));
   QVERIFY(platform::keyLockSet());
-  QVERIFY(!tk::Forms::isLoaded<Form1>());
-  QVERIFY(tk::Forms::isLoaded<Form2>() && tk::Forms::isLoaded<Form3>());
-  Form4& title = tk::Forms::get<Form4>();
+  QVERIFY(!windows().isLoaded(tk::WindowId::Board));
+  QVERIFY(windows().isLoaded(tk::WindowId::ColorsShapes) && windows().isLoaded(tk::WindowId::ChalkBoard));
+  TitleWindow& title = windows().title();
   QTRY_VERIFY(onScreen(title));
   QTRY_VERIFY(board.isNull());
 
-  title.Command1->hide();
+  find<tk::Button>(title, "Command1")->hide();
   moveOver(title.client());
-  Form1* again = tk::Forms::ifLoaded<Form1>();
+  BoardWindow* again = static_cast<BoardWindow*>(windows().ifLoaded(tk::WindowId::Board));
   QVERIFY(again);
   QVERIFY(!again->isVisible());
   QVERIFY(again->slot(42)->isOpen());
-  QCOMPARE(again->CurrentPath->text(), QStringLiteral("Current Program Path is ") + dir_->path());
-  QVERIFY(title.Command1->isVisible());
-  QTest::mouseClick(title.Command1, Qt::LeftButton);
+  QCOMPARE(find<QAction>(again, "CurrentPath")->text(), QStringLiteral("Current Program Path is ") + dir_->path());
+  QVERIFY(find<tk::Button>(title, "Command1")->isVisible());
+  QTest::mouseClick(find<tk::Button>(title, "Command1"), Qt::LeftButton);
   QVERIFY(again->isVisible());
 }
 
@@ -266,8 +269,8 @@ void StartupTest::titleGoesWhileCovered() {
   EventWatch watch(QEvent::Paint, [&](QObject* o) {
     titlePaints += static_cast<QWidget*>(o)->window()->objectName() == u"Form4";
   });
-  Form1& board = start();
-  Form4& title = tk::Forms::get<Form4>();
+  BoardWindow& board = start();
+  TitleWindow& title = windows().title();
   QTRY_VERIFY(onScreen(board));
   QTRY_VERIFY(released(title));
   QCOMPARE(titlePaints, 0);
@@ -279,42 +282,42 @@ void StartupTest::titleGoesWhileCovered() {
       board.close();
       break;
     case Uncover::CloseColorsAndShapes:
-      board.colorshapes_Click();
-      QTRY_VERIFY(onScreen(tk::Forms::get<Form2>()));
+      emit find<tk::Label>(board, "colorshapes")->Click();
+      QTRY_VERIFY(onScreen(windows().colorsShapes()));
       runQueued();
       QVERIFY(released(title));
-      tk::Forms::get<Form2>().close();
+      windows().colorsShapes().close();
       break;
     case Uncover::CloseChalkBoard:
-      board.colorshapes_Click();
-      tk::Forms::get<Form2>().Label4_Click();
-      QTRY_VERIFY(onScreen(tk::Forms::get<Form3>()));
+      emit find<tk::Label>(board, "colorshapes")->Click();
+      emit find<tk::Label>(windows().colorsShapes(), "Label4")->Click();
+      QTRY_VERIFY(onScreen(windows().chalkBoard()));
       runQueued();
       QVERIFY(released(title));
-      tk::Forms::get<Form3>().close();
+      windows().chalkBoard().close();
       break;
   }
   QTRY_VERIFY(onScreen(title));
   QTRY_VERIFY(titlePaints > 0);
   QVERIFY(title.windowState().testFlag(Qt::WindowMaximized));
   QVERIFY(title.windowHandle()->windowStates().testFlag(Qt::WindowMaximized));  // asked of the window system
-  QVERIFY(title.Command1->isVisible());
+  QVERIFY(find<tk::Button>(title, "Command1")->isVisible());
 }
 
 // Each switch hides one window and shows another: the title never comes back in between.
 void StartupTest::switchingWindowsLeavesTheTitleAway() {
-  Form1& board = start();
-  Form4& title = tk::Forms::get<Form4>();
+  BoardWindow& board = start();
+  TitleWindow& title = windows().title();
   QTRY_VERIFY(released(title));
   int titleShown = 0;
   EventWatch watch(QEvent::Show, [&](QObject* o) { titleShown += o == &title; });
-  Form2& colorsShapes = tk::Forms::get<Form2>();
-  Form3& chalkBoard = tk::Forms::get<Form3>();
+  ColorsShapesWindow& colorsShapes = windows().colorsShapes();
+  ChalkBoardWindow& chalkBoard = windows().chalkBoard();
   const std::pair<std::function<void()>, QWidget*> switches[] = {
-      {[&] { board.colorshapes_Click(); }, &colorsShapes},
-      {[&] { colorsShapes.Label4_Click(); }, &chalkBoard},
-      {[&] { chalkBoard.Command1_Click(); }, &colorsShapes},
-      {[&] { colorsShapes.Label1_Click(); }, &board},
+      {[&] { emit find<tk::Label>(board, "colorshapes")->Click(); }, &colorsShapes},
+      {[&] { emit find<tk::Label>(colorsShapes, "Label4")->Click(); }, &chalkBoard},
+      {[&] { emit find<tk::Button>(chalkBoard, "Command1")->Click(); }, &colorsShapes},
+      {[&] { emit find<tk::Label>(colorsShapes, "Label1")->Click(); }, &board},
   };
   for (const auto& [go, to] : switches) {
     go();

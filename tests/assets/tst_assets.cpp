@@ -6,13 +6,16 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QSet>
 #include <QTest>
 #include <QtEndian>
 #include <cmath>
+#include <complex>
 #include <map>
+#include <numbers>
 #include <sndfile.h>
 #include <vector>
 
@@ -63,6 +66,120 @@ float peakOf(const std::vector<float>& v, size_t from = 0, size_t to = SIZE_MAX)
   for (size_t i = from; i < std::min(to, v.size()); ++i) p = std::max(p, std::fabs(v[i]));
   return p;
 }
+
+// The speech files, by the names the windows ask for: the English set is the program
+// directory's top level, and every voice pack in voices/<language>/ holds the same names.
+QStringList letterNames() {
+  QStringList names;
+  for (char c = 'a'; c <= 'z'; ++c) names << QString(QChar(c)) + ".WAV";
+  return names;
+}
+
+QStringList wordNames() {
+  QStringList names = letterNames();
+  for (int n = 0; n <= 10; ++n) names << QStringLiteral("c%1.WAV").arg(n);
+  return names;
+}
+
+struct Phrase {
+  const char* name;
+  const char* what;
+  double maxSeconds;
+};
+constexpr Phrase phrases[] = {
+    {"hi.WAV", "hello", 2.0},
+    // The goodbye exit ends the program two seconds after it starts this sound.
+    {"bye.WAV", "goodbye, heard whole before the exit", 1.8},
+    {"hono.WAV", "oh oh", 1.5},
+    {"hono2.WAV", "oh oh of Colors and Shapes", 1.5},
+    // A new recording lasts six seconds; the starting one is no longer.
+    {"voice.wav", "starting recording", 6.0},
+};
+constexpr double wordMaxSeconds = 1.5;
+
+QStringList speechNames() {
+  QStringList names = wordNames();
+  for (const Phrase& p : phrases) names << QString::fromLatin1(p.name);
+  return names;
+}
+
+// The languages of the packs that must be there; another one that is complete is welcome.
+const QStringList requiredPacks{"de", "es", "fr"};
+
+QStringList packs() {
+  return QDir(asset("voices")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Where a set's speech lives: "" is the English top level, otherwise the pack's folder.
+QString speechFolder(const QString& pack) { return pack.isEmpty() ? QString() : "voices/" + pack + "/"; }
+
+// How much of one sound is in the other at their best alignment: 1 for the same waveform at
+// any delay and loudness, near 0 for unrelated ones. Computed through the spectrum.
+class CrossCorrelator {
+ public:
+  explicit CrossCorrelator(size_t longest) {
+    while (size_ < 2 * longest) size_ *= 2;
+  }
+  std::vector<std::complex<double>> spectrum(const std::vector<float>& v) const {
+    std::vector<std::complex<double>> x(size_);
+    for (size_t i = 0; i < v.size(); ++i) x[i] = v[i];
+    transform(x, false);
+    return x;
+  }
+  static double energy(const std::vector<float>& v) {
+    double e = 0;
+    for (float s : v) e += double(s) * s;
+    return e;
+  }
+  // The peaks of the normalised cross-correlations of a with b and of a with c, from their
+  // spectra and energies. Both correlations are real, so one inverse transform yields the
+  // two: the first as its real part, the second as its imaginary part.
+  std::pair<double, double> peaks(const std::vector<std::complex<double>>& a, double ea,
+                                  const std::vector<std::complex<double>>& b, double eb,
+                                  const std::vector<std::complex<double>>& c, double ec) const {
+    std::vector<std::complex<double>> x(size_);
+    for (size_t k = 0; k < size_; ++k) {
+      const auto withB = times(a[k], std::conj(b[k])), withC = times(a[k], std::conj(c[k]));
+      x[k] = {withB.real() - withC.imag(), withB.imag() + withC.real()};  // withB + i withC
+    }
+    transform(x, true);
+    double ab = 0, ac = 0;
+    for (const auto& v : x) {
+      ab = std::max(ab, std::abs(v.real()));
+      ac = std::max(ac, std::abs(v.imag()));
+    }
+    return {ab / double(size_) / std::sqrt(ea * eb), ac / double(size_) / std::sqrt(ea * ec)};
+  }
+
+ private:
+  // The plain product: std::complex's operator* also handles infinities, at several times
+  // the cost, and there are none here.
+  static std::complex<double> times(std::complex<double> a, std::complex<double> b) {
+    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+  }
+  void transform(std::vector<std::complex<double>>& x, bool inverse) const {
+    const size_t n = x.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+      size_t bit = n >> 1;
+      for (; j & bit; bit >>= 1) j ^= bit;
+      j ^= bit;
+      if (i < j) std::swap(x[i], x[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+      const double angle = 2 * std::numbers::pi / double(len) * (inverse ? 1 : -1);
+      const std::complex<double> step(std::cos(angle), std::sin(angle));
+      for (size_t i = 0; i < n; i += len) {
+        std::complex<double> w(1);
+        for (size_t k = 0; k < len / 2; ++k, w = times(w, step)) {
+          const auto u = x[i + k], v = times(x[i + k + len / 2], w);
+          x[i + k] = u + v;
+          x[i + k + len / 2] = u - v;
+        }
+      }
+    }
+  }
+  size_t size_ = 1;
+};
 
 // ---- tunes -----------------------------------------------------------------------------------
 
@@ -203,7 +320,9 @@ class tst_assets : public QObject {
  private slots:
   void sounds_data();
   void sounds();
-  void speechSoundsAllDiffer();
+  void voicePacksComplete();
+  void speechWordsDistinct_data();
+  void speechWordsDistinct();
   void tunes_data();
   void tunes();
   void threeDifferentTunes();
@@ -221,23 +340,17 @@ class tst_assets : public QObject {
 void tst_assets::sounds_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<double>("maxSeconds");
-  for (char c = 'a'; c <= 'z'; ++c) {
-    const QString name = QString(QChar(c)) + ".WAV";
-    QTest::newRow(qPrintable(name)) << name << 1.5;
+  QStringList sets{QString()};
+  sets << packs();
+  for (const QString& pack : sets) {
+    const QString folder = speechFolder(pack);
+    for (const QString& word : wordNames())
+      QTest::newRow(qPrintable(folder + word)) << folder + word << wordMaxSeconds;
+    for (const Phrase& p : phrases)
+      QTest::newRow(qPrintable(folder + p.what)) << folder + p.name << p.maxSeconds;
   }
-  for (int n = 0; n <= 10; ++n) {
-    const QString name = QStringLiteral("c%1.WAV").arg(n);
-    QTest::newRow(qPrintable(name)) << name << 1.5;
-  }
-  QTest::newRow("hello") << "hi.WAV" << 2.0;
-  // The goodbye exit ends the program two seconds after it starts this sound.
-  QTest::newRow("goodbye, heard whole before the exit") << "bye.WAV" << 1.8;
-  QTest::newRow("oh oh") << "hono.WAV" << 1.5;
-  QTest::newRow("oh oh of Colors and Shapes") << "hono2.WAV" << 1.5;
   QTest::newRow("ChalkBoard sound") << "hono3.WAV" << 1.5;
   QTest::newRow("choice chime") << "ding.WAV" << 1.0;
-  // A new recording lasts six seconds; the starting one is no longer.
-  QTest::newRow("starting recording") << "voice.wav" << 6.0;
 }
 
 void tst_assets::sounds() {
@@ -252,11 +365,13 @@ void tst_assets::sounds() {
   const double seconds = double(s.samples.size()) / s.rate;
   QVERIFY2(seconds > 0.1 && seconds <= maxSeconds, qPrintable(QString::number(seconds)));
 
-  // Heard at once: louder than -40 dBFS within the first 5 ms.
+  // Heard at once: within the first 5 ms it comes within 34 dB of its peak, as loud as a
+  // soft fricative's hiss.
   const size_t within = size_t(s.rate * 5 / 1000);
-  QVERIFY2(peakOf(s.samples, 0, within) >= 0.01f, "the sound starts late");
+  const float peak = peakOf(s.samples);
+  QVERIFY2(peakOf(s.samples, 0, within) >= peak * std::pow(10.f, -34.f / 20), "the sound starts late");
 
-  const double peakDb = 20 * std::log10(peakOf(s.samples));
+  const double peakDb = 20 * std::log10(peak);
   QVERIFY2(peakDb >= -1.5 && peakDb <= -0.5, qPrintable(QString::number(peakDb) + " dBFS"));
 
   // No click at the end: the last 2 ms fade to (near) nothing.
@@ -264,21 +379,69 @@ void tst_assets::sounds() {
   QVERIFY2(peakOf(s.samples, s.samples.size() - tail) < 0.01f, "the sound stops abruptly");
 }
 
-void tst_assets::speechSoundsAllDiffer() {
+void tst_assets::voicePacksComplete() {
+  const QStringList installed = packs();
+  for (const QString& pack : requiredPacks) QVERIFY2(installed.contains(pack), qPrintable(pack));
+  QStringList expected = speechNames();
+  expected.sort();
+  for (const QString& pack : installed) {
+    const QStringList files = QDir(asset(speechFolder(pack))).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(files, expected);
+  }
+}
+
+void tst_assets::speechWordsDistinct_data() {
+  QTest::addColumn<QString>("pack");
+  QTest::newRow("English") << QString();
+  for (const QString& pack : packs()) QTest::newRow(qPrintable(pack)) << pack;
+}
+
+// Each letter and number sounds like itself: no two are the same take, and no two letters
+// share so much of their waveform that a child hears one letter twice. The letters of a
+// formant synthesiser said without care reach 0.999 ("ah" and "hah"); a clear voice stays
+// well below the limit.
+void tst_assets::speechWordsDistinct() {
+  QFETCH(QString, pack);
+  const QString folder = speechFolder(pack);
   QHash<QByteArray, QString> seen;
-  QStringList names;
-  for (char c = 'a'; c <= 'z'; ++c) names << QString(QChar(c)) + ".WAV";
-  for (int n = 0; n <= 10; ++n) names << QStringLiteral("c%1.WAV").arg(n);
-  for (const QString& name : names) {
-    const Sound s = readSound(asset(name));
-    QVERIFY2(s.error.isEmpty(), qPrintable(name));
+  std::map<QString, std::vector<float>> letters;
+  for (const QString& name : wordNames()) {
+    const Sound s = readSound(asset(folder + name));
+    QVERIFY2(s.error.isEmpty(), qPrintable(folder + name));
     const QByteArray hash = QCryptographicHash::hash(
         QByteArrayView(reinterpret_cast<const char*>(s.samples.data()),
                        qsizetype(s.samples.size() * sizeof(float))),
         QCryptographicHash::Sha1);
     QVERIFY2(!seen.contains(hash), qPrintable(name + " sounds exactly like " + seen.value(hash)));
     seen.insert(hash, name);
+    if (letterNames().contains(name)) letters[name] = s.samples;
   }
+
+  constexpr double mostShared = 0.995;
+  size_t longest = 0;
+  for (const auto& [name, samples] : letters) longest = std::max(longest, samples.size());
+  const CrossCorrelator correlator(longest);
+  struct Letter {
+    QString name;
+    std::vector<std::complex<double>> spectrum;
+    double energy;
+  };
+  std::vector<Letter> spectra;
+  for (const auto& [name, samples] : letters)
+    spectra.push_back({name, correlator.spectrum(samples), CrossCorrelator::energy(samples)});
+  const auto shares = [&](const Letter& a, const Letter& b, double shared) {
+    return QStringLiteral("%1%2 and %3 share %4 of their waveform")
+        .arg(folder, a.name, b.name)
+        .arg(shared, 0, 'f', 4);
+  };
+  for (size_t a = 0; a < spectra.size(); ++a)
+    for (size_t b = a + 1; b < spectra.size(); b += 2) {
+      const size_t c = std::min(b + 1, spectra.size() - 1);
+      const auto [ab, ac] = correlator.peaks(spectra[a].spectrum, spectra[a].energy, spectra[b].spectrum,
+                                             spectra[b].energy, spectra[c].spectrum, spectra[c].energy);
+      QVERIFY2(ab < mostShared, qPrintable(shares(spectra[a], spectra[b], ab)));
+      QVERIFY2(ac < mostShared, qPrintable(shares(spectra[a], spectra[c], ac)));
+    }
 }
 
 void tst_assets::tunes_data() {

@@ -1,9 +1,10 @@
 #include "board/BoardDir.h"
+#include "support/Windows.h"
 
-#include "app/Form1.h"
-#include "app/Form4.h"
-#include "chalkboard/Form3.h"
-#include "colors_shapes/Form2.h"
+#include "app/BoardWindow.h"
+#include "app/TitleWindow.h"
+#include "chalkboard/ChalkBoardWindow.h"
+#include "colors_shapes/ColorsShapesWindow.h"
 #include "media/AudioEngine.h"
 
 #include <QCoreApplication>
@@ -43,17 +44,9 @@ std::vector<float> listen(int ms) {
   return engine.pull(engine.sampleRate() * ms / 1000);
 }
 
-std::vector<int> playingSlots(const Form1& board) {
+std::vector<int> playingSlots(const BoardWindow& board) {
   std::vector<int> playing;
   for (int n = 1; n <= 42; ++n)
     if (board.slot(n)->isPlaying()) playing.push_back(n);
   return playing;
-}
-
-void unloadAllForms() {
-  tk::Forms::unload<Form1>();
-  tk::Forms::unload<Form2>();
-  tk::Forms::unload<Form3>();
-  tk::Forms::unload<Form4>();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

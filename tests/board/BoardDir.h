@@ -4,11 +4,12 @@
 // what was played, and the windows unloaded again afterwards.
 
 #include "support/ProgramDir.h"
+#include "support/Windows.h"
 
 #include <QString>
 #include <vector>
 
-class Form1;
+class BoardWindow;
 
 // The file of sound slot n as the board names it: "/a.WAV" ... "/z.WAV", "/voice.wav",
 // "/bye.WAV", "/hi.WAV", "/c10.WAV", "/c1.WAV" ... "/c9.WAV", "/c0.WAV", "" (41), "/hono.WAV".
@@ -29,7 +30,5 @@ void useManualAudio();
 std::vector<float> listen(int ms);
 
 // The slots of the board that are playing now.
-std::vector<int> playingSlots(const Form1& board);
+std::vector<int> playingSlots(const BoardWindow& board);
 
-// Unloads every window (the board's unload handler runs) and deletes them.
-void unloadAllForms();

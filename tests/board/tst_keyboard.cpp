@@ -1,10 +1,11 @@
 // Typing on the board: keys sent through the board's window as the window system sends
 // them, the result seen on the board and heard through the real engine.
-#include "app/Form1.h"
+#include "app/BoardWindow.h"
 #include "board/BoardDir.h"
 #include "media/AudioEngine.h"
 #include "platform/MessageBox.h"
 #include "support/Heard.h"
+#include "support/Windows.h"
 
 #include <QTest>
 #include <QWindow>
@@ -54,7 +55,7 @@ class KeyboardTest : public QObject {
   void type(int key, const QString& text, Qt::KeyboardModifiers modifiers = {});
 
   std::unique_ptr<BoardDir> dir_;
-  Form1* board_ = nullptr;
+  BoardWindow* board_ = nullptr;
   QStringList messages_;
 };
 
@@ -62,23 +63,23 @@ void KeyboardTest::initTestCase() {
   useManualAudio();
   platform::setMessageHook([this](const QString& text) { messages_ << text; });
   dir_ = std::make_unique<BoardDir>();
-  board_ = &tk::Forms::startUp<Form1>();
+  board_ = &windows().startUp();
   QVERIFY(QTest::qWaitForWindowExposed(board_));
 }
 
 void KeyboardTest::cleanupTestCase() {
-  unloadAllForms();
+  unloadAllWindows();
   QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(u'\n')));
 }
 
 // Each case starts from an empty box, nothing playing, and a picture and caption that no
 // keystroke gives.
 void KeyboardTest::init() {
-  board_->Text1->setText(QString());
+  find<tk::TextBox>(board_, "Text1")->setText(QString());
   listen(400);
-  board_->Image1->setPicture(QPixmap());
-  board_->Image1->setPictureSource(QLatin1String(unchanged));
-  board_->Label1->setCaption(QLatin1String(unchanged));
+  find<tk::Image>(board_, "Image1")->setPicture(QPixmap());
+  find<tk::Image>(board_, "Image1")->setPictureSource(QLatin1String(unchanged));
+  find<tk::Label>(board_, "Label1")->setCaption(QLatin1String(unchanged));
 }
 
 // QTest::keyClicks cannot send non-ASCII text; one key event with its text can.
@@ -115,9 +116,9 @@ void KeyboardTest::typeCharacter() {
   const bool capital = text.front().isUpper() && text.front().unicode() < 0x80;
   type(key, text, capital ? Qt::ShiftModifier : Qt::NoModifier);
 
-  QCOMPARE(board_->Text1->text(), QString());
-  QCOMPARE(board_->Image1->pictureSource(), dir_->picture("/TEDDY.ICO"));
-  QCOMPARE(board_->Label1->caption(), caption);
+  QCOMPARE(find<tk::TextBox>(board_, "Text1")->text(), QString());
+  QCOMPARE(find<tk::Image>(board_, "Image1")->pictureSource(), dir_->picture("/TEDDY.ICO"));
+  QCOMPARE(find<tk::Label>(board_, "Label1")->caption(), caption);
   if (slot == 0) {
     QVERIFY(playingSlots(*board_).empty());
     QCOMPARE(peak(listen(300)), 0.0f);
@@ -135,15 +136,15 @@ void KeyboardTest::typeCharacter() {
 // The Applications key leaves the box for sound slot 1's control, which has no context
 // menu; the next key brings the focus back and is itself spoken.
 void KeyboardTest::applicationsKeyThenLetter() {
-  QTRY_COMPARE(QApplication::focusWidget(), board_->Text1);
+  QTRY_COMPARE(QApplication::focusWidget(), find<tk::TextBox>(board_, "Text1"));
   type(Qt::Key_Menu, QString());
   QCOMPARE(QApplication::focusWidget(), board_->slot(1));
-  QCOMPARE(board_->Label1->caption(), QString::fromLatin1(unchanged));
+  QCOMPARE(find<tk::Label>(board_, "Label1")->caption(), QString::fromLatin1(unchanged));
   QVERIFY(playingSlots(*board_).empty());
 
   type(Qt::Key_B, QStringLiteral("b"));
-  QCOMPARE(QApplication::focusWidget(), board_->Text1);
-  QCOMPARE(board_->Label1->caption(), QStringLiteral("B b"));
+  QCOMPARE(QApplication::focusWidget(), find<tk::TextBox>(board_, "Text1"));
+  QCOMPARE(find<tk::Label>(board_, "Label1")->caption(), QStringLiteral("B b"));
   QCOMPARE(playingSlots(*board_), std::vector<int>{2});
   QVERIFY(findSound(listen(300), AudioEngine::instance().sampleRate(), dir_->wav(2)).found);
 }

@@ -1,11 +1,12 @@
 // The letter and number tiles and the board's other click responses, clicked as a person
 // clicks them and heard through the real engine.
-#include "app/Form1.h"
+#include "app/BoardWindow.h"
 #include "board/BoardDir.h"
 #include "media/AudioEngine.h"
 #include "platform/MessageBox.h"
 #include "support/Heard.h"
 #include "toolkit/Units.h"
+#include "support/Windows.h"
 
 #include <QFontInfo>
 #include <QTest>
@@ -56,12 +57,12 @@ std::vector<TileCase> tileCases() {
   return cases;
 }
 
-QPoint clientPoint(const Form1& board, int xTwips, int yTwips) {
+QPoint clientPoint(const BoardWindow& board, int xTwips, int yTwips) {
   return board.client()->mapTo(&board, QPoint(tk::toPixels(xTwips), tk::toPixels(yTwips)));
 }
 
 // A click as the window system delivers it: to whatever lies at that place.
-void clickAt(Form1& board, int xTwips, int yTwips) {
+void clickAt(BoardWindow& board, int xTwips, int yTwips) {
   QTest::mouseClick(board.windowHandle(), Qt::LeftButton, {}, clientPoint(board, xTwips, yTwips));
 }
 
@@ -97,7 +98,7 @@ class TilesTest : public QObject {
   void verifyResponse(const QString& picture, const QString& caption, int slot);
 
   std::unique_ptr<BoardDir> dir_;
-  Form1* board_ = nullptr;
+  BoardWindow* board_ = nullptr;
   QStringList messages_;
 };
 
@@ -108,16 +109,16 @@ void TilesTest::initTestCase() {
 }
 
 void TilesTest::cleanupTestCase() {
-  unloadAllForms();
+  unloadAllWindows();
   QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(u'\n')));
 }
 
 void TilesTest::start(const QString& removed) {
-  unloadAllForms();
+  unloadAllWindows();
   dir_.reset();
   dir_ = std::make_unique<BoardDir>();
   if (!removed.isEmpty()) QVERIFY(dir_->remove(removed));
-  board_ = &tk::Forms::startUp<Form1>();
+  board_ = &windows().startUp();
   QVERIFY(QTest::qWaitForWindowExposed(board_));
 }
 
@@ -125,9 +126,9 @@ void TilesTest::start(const QString& removed) {
 // response gives.
 void TilesTest::init() {
   listen(400);
-  board_->Image1->setPicture(QPixmap());
-  board_->Image1->setPictureSource(QLatin1String(unchanged));
-  board_->Label1->setCaption(QLatin1String(unchanged));
+  find<tk::Image>(board_, "Image1")->setPicture(QPixmap());
+  find<tk::Image>(board_, "Image1")->setPictureSource(QLatin1String(unchanged));
+  find<tk::Label>(board_, "Label1")->setCaption(QLatin1String(unchanged));
 }
 
 void TilesTest::tileData() {
@@ -136,9 +137,9 @@ void TilesTest::tileData() {
 }
 
 void TilesTest::verifyResponse(const QString& picture, const QString& caption, int slot) {
-  QCOMPARE(board_->Image1->pictureSource(),
+  QCOMPARE(find<tk::Image>(board_, "Image1")->pictureSource(),
            picture == QLatin1String(unchanged) ? picture : dir_->path() + picture);
-  QCOMPARE(board_->Label1->caption(), caption);
+  QCOMPARE(find<tk::Label>(board_, "Label1")->caption(), caption);
   const auto mix = listen(300);
   if (slot == 0) {
     QVERIFY(playingSlots(*board_).empty());
@@ -240,7 +241,7 @@ void TilesTest::missingFile() {
 }
 
 void TilesTest::label1SizesItself() {
-  tk::Label* label = board_->Label1;
+  tk::Label* label = find<tk::Label>(board_, "Label1");
   int previousWidth = 0;
   for (const char* text : {"A a", "10", "oh oh", "Hi", "W w"}) {
     const QString caption = QString::fromLatin1(text);

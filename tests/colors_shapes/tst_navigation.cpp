@@ -1,14 +1,15 @@
 // Moving between the board, the Colors and Shapes window and the ChalkBoard: which windows
 // show afterwards, and that each keeps its state from one visit to the next.
-#include "app/Form1.h"
-#include "app/Form4.h"
-#include "chalkboard/Form3.h"
-#include "colors_shapes/Form2.h"
+#include "app/BoardWindow.h"
+#include "app/TitleWindow.h"
+#include "chalkboard/ChalkBoardWindow.h"
+#include "colors_shapes/ColorsShapesWindow.h"
 #include "media/AudioEngine.h"
 #include "support/Heard.h"
 #include "support/PictureFiles.h"
 #include "support/ProgramDir.h"
 #include "toolkit/Pictures.h"
+#include "support/Windows.h"
 
 #include <QTest>
 #include <memory>
@@ -38,9 +39,9 @@ class TestNavigation : public QObject {
   void visitsKeepEachWindowsState();
 
  private:
-  Form1& board() { return tk::Forms::get<Form1>(); }
-  Form2& colorsShapes() { return tk::Forms::get<Form2>(); }
-  Form3& chalkBoard() { return tk::Forms::get<Form3>(); }
+  BoardWindow& board() { return windows().board(); }
+  ColorsShapesWindow& colorsShapes() { return windows().colorsShapes(); }
+  ChalkBoardWindow& chalkBoard() { return windows().chalkBoard(); }
   void show(const Shown& s) {
     board().setVisible(s.board);
     colorsShapes().setVisible(s.colorsShapes);
@@ -50,10 +51,10 @@ class TestNavigation : public QObject {
       if (f->isVisible()) QVERIFY(QTest::qWaitForWindowExposed(f));
   }
   void go(const QString& route) {
-    if (route == QLatin1String("GoTo Tikko")) clickOn(colorsShapes(), colorsShapes().Label1);
-    if (route == QLatin1String("GoTo Chalk Board")) clickOn(colorsShapes(), colorsShapes().Label4);
-    if (route == QLatin1String("Colors and Shapes")) clickOn(board(), board().colorshapes);
-    if (route == QLatin1String("GoTo Colors and Shapes")) clickOn(chalkBoard(), chalkBoard().Command1);
+    if (route == QLatin1String("GoTo Tikko")) clickOn(colorsShapes(), find<tk::Label>(colorsShapes(), "Label1"));
+    if (route == QLatin1String("GoTo Chalk Board")) clickOn(colorsShapes(), find<tk::Label>(colorsShapes(), "Label4"));
+    if (route == QLatin1String("Colors and Shapes")) clickOn(board(), find<tk::Label>(board(), "colorshapes"));
+    if (route == QLatin1String("GoTo Colors and Shapes")) clickOn(chalkBoard(), find<tk::Button>(chalkBoard(), "Command1"));
   }
 
   std::unique_ptr<ProgramDir> dir_;
@@ -67,23 +68,23 @@ void TestNavigation::initTestCase() {
   for (const char* name : {"ding.WAV", "hono2.WAV", "hono3.WAV"}) dir_->writeTone(QString::fromLatin1(name), 600, 150);
   // The board's start-up loads the other two windows, hidden.
   board().show();
-  QVERIFY(tk::Forms::isLoaded<Form2>());
-  QVERIFY(tk::Forms::isLoaded<Form3>());
+  QVERIFY(windows().isLoaded(tk::WindowId::ColorsShapes));
+  QVERIFY(windows().isLoaded(tk::WindowId::ChalkBoard));
   QVERIFY(!colorsShapes().isVisible());
   QVERIFY(!chalkBoard().isVisible());
   // The board's way in keeps its own GO pointer.
   const auto go = tk::readCursor(QStringLiteral(":/stored/go.ico"));
   QVERIFY(go);
-  QCOMPARE(board().colorshapes->cursor().hotSpot(), go->hotSpot());
-  QCOMPARE(board().colorshapes->cursor().pixmap().toImage(), go->pixmap().toImage());
+  QCOMPARE(find<tk::Label>(board(), "colorshapes")->cursor().hotSpot(), go->hotSpot());
+  QCOMPARE(find<tk::Label>(board(), "colorshapes")->cursor().pixmap().toImage(), go->pixmap().toImage());
 }
 
 // The windows go before the application does, as the goodbye exit unloads them.
 void TestNavigation::cleanupTestCase() {
-  tk::Forms::unload<Form2>();
-  tk::Forms::unload<Form3>();
-  tk::Forms::unload<Form4>();
-  tk::Forms::unload<Form1>();
+  windows().unload(tk::WindowId::ColorsShapes);
+  windows().unload(tk::WindowId::ChalkBoard);
+  windows().unload(tk::WindowId::Title);
+  windows().unload(tk::WindowId::Board);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   dir_.reset();
 }
@@ -123,7 +124,7 @@ void TestNavigation::routes() {
   QCOMPARE(colorsShapes().isVisible(), after.colorsShapes);
   QCOMPARE(chalkBoard().isVisible(), after.chalkBoard);
   // Leaving the ChalkBoard hands its focus to "New" first.
-  if (route == QLatin1String("GoTo Colors and Shapes")) QCOMPARE(chalkBoard().focusWidget(), chalkBoard().Clear);
+  if (route == QLatin1String("GoTo Colors and Shapes")) QCOMPARE(chalkBoard().focusWidget(), find<tk::Button>(chalkBoard(), "Clear"));
   QCOMPARE(peak(AudioEngine::instance().pull(AudioEngine::instance().sampleRate() / 2)), 0.0f);
 }
 
@@ -131,37 +132,37 @@ void TestNavigation::routes() {
 // they were left, and only the ChalkBoard's drawing is gone (it is painted afresh).
 void TestNavigation::visitsKeepEachWindowsState() {
   show({false, true, false});
-  Form2& cs = colorsShapes();
-  clickOn(cs, cs.Red);
-  clickOn(cs, cs.Star);
+  ColorsShapesWindow& cs = colorsShapes();
+  clickOn(cs, find<tk::Label>(cs, "Red"));
+  clickOn(cs, find<tk::Label>(cs, "Star"));
   go(QStringLiteral("GoTo Chalk Board"));
-  Form3& chalk = chalkBoard();
+  ChalkBoardWindow& chalk = chalkBoard();
   QVERIFY(QTest::qWaitForWindowExposed(&chalk));
-  chalk.menbgwhite->trigger();
-  clickOn(chalk, chalk.Large);
-  clickOn(chalk, chalk.Red);
-  const QPoint dot = chalk.board()->mapTo(&chalk, QPoint(100, 100));
+  find<QAction>(chalk, "menbgwhite")->trigger();
+  clickOn(chalk, find<tk::Label>(chalk, "Large"));
+  clickOn(chalk, find<tk::TextBox>(chalk, "Red"));
+  const QPoint dot = chalk.surface()->mapTo(&chalk, QPoint(100, 100));
   QTest::mousePress(chalk.windowHandle(), Qt::LeftButton, {}, dot - QPoint(5, 5));
   QTest::mouseMove(chalk.windowHandle(), dot);
   QTest::mouseRelease(chalk.windowHandle(), Qt::LeftButton, {}, dot);
-  QCOMPARE(chalk.board()->image().pixel(100, 100), qRgb(255, 0, 0));
+  QCOMPARE(chalk.surface()->image().pixel(100, 100), qRgb(255, 0, 0));
 
   for (const char* route : {"GoTo Colors and Shapes", "GoTo Tikko", "Colors and Shapes", "GoTo Chalk Board",
                             "GoTo Colors and Shapes"}) {
     go(QString::fromLatin1(route));
-    QVERIFY(cs.Shape1->isHidden());
-    QVERIFY(!cs.Image1->isHidden());
-    QCOMPARE(cs.Image1->pictureSource(), dir_->file(QStringLiteral("strred.bmp")));
-    QCOMPARE(cs.cc, QStringLiteral("red"));
-    QCOMPARE(cs.Shape1->fillColor(), 0x0000FFu);
-    QCOMPARE(cs.str, 2);
-    QCOMPARE(chalk.brush, 8);
-    QCOMPARE(chalk.colorc, 0x0000FF);
-    QCOMPARE(chalk.colorbg, 16777215);
+    QVERIFY(find<tk::Shape>(cs, "Shape1")->isHidden());
+    QVERIFY(!find<tk::Image>(cs, "Image1")->isHidden());
+    QCOMPARE(find<tk::Image>(cs, "Image1")->pictureSource(), dir_->file(QStringLiteral("strred.bmp")));
+    QCOMPARE(cs.chosenColour(), QStringLiteral("red"));
+    QCOMPARE(find<tk::Shape>(cs, "Shape1")->fillColor(), 0x0000FFu);
+    QCOMPARE(cs.starFlag(), 2);
+    QCOMPARE(chalk.chalkWidth(), 8);
+    QCOMPARE(chalk.chalkColour(), 0x0000FF);
+    QCOMPARE(chalk.boardColour(), 16777215);
   }
   QVERIFY(cs.isVisible());
   go(QStringLiteral("GoTo Chalk Board"));
-  QCOMPARE(chalk.board()->image().pixel(100, 100), qRgb(255, 255, 255));
+  QCOMPARE(chalk.surface()->image().pixel(100, 100), qRgb(255, 255, 255));
 }
 
 QTEST_MAIN(TestNavigation)

@@ -15,8 +15,9 @@ import hearing  # noqa: E402
 RATE = 22050
 OUT = 48000
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
-# The name of E is the end of the name of C: hearing E in C is right.
-CONTAINED = {("c.WAV", "e.WAV")}
+# Sounds heard inside another one rightly, as a name that ends in another letter's name
+# would be; the voice says each name on its own, so none is now.
+CONTAINED = set()
 
 
 def voice(f0, f1, seconds=0.4, seed=0):

@@ -2,10 +2,11 @@
 // A board loaded afresh in a program directory of the test's own, shown and active, and
 // unloaded again at the end of the test (its sound slots closed, the window deleted).
 
-#include "app/Form1.h"
+#include "app/BoardWindow.h"
 #include "media/AudioEngine.h"
 #include "media/SmallMidi.h"
 #include "support/ProgramDir.h"
+#include "support/Windows.h"
 
 #include <QApplication>
 #include <QImage>
@@ -15,16 +16,16 @@
 class Board {
  public:
   explicit Board(ProgramDir::Seed seed = ProgramDir::Seed::Empty)
-      : dir(seed), form(tk::Forms::get<Form1>()) {
+      : dir(seed), form(windows().board()) {
     form.show();
     form.activateWindow();
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
   }
   ~Board() {
-    if (tk::Forms::isLoaded<Form1>()) {
-      if (form.MyAppid != 0) form.CloseVolumeProgram();
-      tk::Forms::unload<Form1>();
+    if (windows().isLoaded(tk::WindowId::Board)) {
+      if (form.volumeProgram() != 0) form.closeVolumeProgram();
+      windows().unload(tk::WindowId::Board);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
@@ -39,7 +40,7 @@ class Board {
   }
 
   ProgramDir dir;
-  Form1& form;
+  BoardWindow& form;
 };
 
 // Opens a menu the way a click on the menu bar does (its open handler runs), then closes it.

@@ -1,8 +1,11 @@
 // Background music: the start and stop buttons, and the repeat check on real tunes played by
 // the engine on its manual output.
 #include "BoardFixture.h"
-#include "app/SoundSlots.h"
+#include "board/SoundSlots.h"
 #include "support/Heard.h"
+#include "support/Windows.h"
+
+#include <QSignalSpy>
 
 namespace {
 
@@ -30,27 +33,26 @@ class MusicTest : public QObject {
     QFETCH(QString, button);
     QFETCH(QString, tune);
     Board board;
-    Form1& f = board.form;
+    BoardWindow& f = board.form;
     board.writePicture(QStringLiteral("TEDBYE.ICO"));
     f.slot(1)->setFocus();
     QTest::mouseClick(f.findChild<tk::Label*>(button), Qt::LeftButton);
-    QCOMPARE(f.p1, board.dir.path() + tune);
-    QCOMPARE(f.Image1->pictureSource(), board.dir.file(QStringLiteral("TEDBYE.ICO")));
-    QCOMPARE(f.slot(musicSlot)->fileName(), f.p1);
+    QCOMPARE(f.slot(musicSlot)->fileName(), board.dir.path() + tune);
+    QCOMPARE(find<tk::Image>(f, "Image1")->pictureSource(), board.dir.file(QStringLiteral("TEDBYE.ICO")));
     QCOMPARE(f.slot(musicSlot)->updateInterval(), 100);
-    QCOMPARE(f.Label1->text(), QStringLiteral("Music"));
+    QCOMPARE(find<tk::Label>(f, "Label1")->text(), QStringLiteral("Music"));
     QCOMPARE(QApplication::focusWidget(), f.slot(1));
   }
 
   void stopButtonWithNothingPlaying() {
     Board board;
-    Form1& f = board.form;
+    BoardWindow& f = board.form;
     board.writePicture(QStringLiteral("TEDDY.ICO"));
     f.slot(1)->setFocus();
-    QTest::mouseClick(f.Stopmusic, Qt::LeftButton);
-    QCOMPARE(f.Label1->text(), QStringLiteral("Stop"));
-    QCOMPARE(f.Image1->pictureSource(), board.dir.file(QStringLiteral("TEDDY.ICO")));
-    QCOMPARE(QApplication::focusWidget(), f.Text1);
+    QTest::mouseClick(find<tk::Label>(f, "Stopmusic"), Qt::LeftButton);
+    QCOMPARE(find<tk::Label>(f, "Label1")->text(), QStringLiteral("Stop"));
+    QCOMPARE(find<tk::Image>(f, "Image1")->pictureSource(), board.dir.file(QStringLiteral("TEDDY.ICO")));
+    QCOMPARE(QApplication::focusWidget(), find<tk::TextBox>(f, "Text1"));
     QVERIFY(!f.slot(musicSlot)->isPlaying());
   }
 
@@ -74,22 +76,19 @@ class MusicTest : public QObject {
     QFETCH(Stop, stop);
     QFETCH(bool, restarted);
     Board board;
-    Form1& f = board.form;
+    BoardWindow& f = board.form;
     MediaControl* music = f.slot(musicSlot);
     writeTune(board.dir, "music1.mid", 2);
-    if (started) f.Label7_Click();
+    if (started) emit find<tk::Label>(f, "Label7")->Click();
     playFor(playedMs);
-    if (stop == Stop::Button) f.Stopmusic_Click();
+    if (stop == Stop::Button) emit find<tk::Label>(f, "Stopmusic")->Click();
     if (stop == Stop::InPlace) music->setCommand(QStringLiteral("stop"));
     const int length = started ? 1000 : 0;
     const int position = music->position();
     const bool playing = music->isPlaying();
     QCOMPARE(music->length(), length);
 
-    f.MMControl41_StatusUpdate();
-    QCOMPARE(f.tl, length);
-    QCOMPARE(f.tp, position);
-    QCOMPARE(f.st, length - 2);
+    emit f.slot(musicSlot)->StatusUpdate();
     if (restarted) {
       QCOMPARE(music->command(), QStringLiteral("play"));
       QCOMPARE(music->position(), 0);
@@ -110,10 +109,10 @@ class MusicTest : public QObject {
   void tuneRepeatsByItself() {
     QFETCH(bool, boardHidden);
     Board board;
-    Form1& f = board.form;
+    BoardWindow& f = board.form;
     MediaControl* music = f.slot(musicSlot);
     writeTune(board.dir, "music1.mid", 1);
-    f.Label7_Click();
+    emit find<tk::Label>(f, "Label7")->Click();
     if (boardHidden) f.hide();
     for (int run = 0; run < 3; ++run) {
       QVERIFY(peak(playFor(100)) > 0.01f);  // the tune is heard from its start
@@ -127,16 +126,16 @@ class MusicTest : public QObject {
 
   void stopButtonSilencesForGood() {
     Board board;
-    Form1& f = board.form;
+    BoardWindow& f = board.form;
     MediaControl* music = f.slot(musicSlot);
     writeTune(board.dir, "music1.mid", 1);
-    f.Label7_Click();
+    emit find<tk::Label>(f, "Label7")->Click();
     playFor(200);
-    f.Stopmusic_Click();
-    QCOMPARE(f.Label1->text(), QStringLiteral("Stop"));
+    emit find<tk::Label>(f, "Stopmusic")->Click();
+    QCOMPARE(find<tk::Label>(f, "Label1")->text(), QStringLiteral("Stop"));
     for (int i = 0; i < 3; ++i) {
-      f.tl = -1;
-      QTRY_VERIFY_WITH_TIMEOUT(f.tl != -1, 5000);  // a repeat check has run
+      QSignalSpy checks(music, &MediaControl::StatusUpdate);
+      QTRY_VERIFY_WITH_TIMEOUT(!checks.isEmpty(), 5000);  // a repeat check has run
       playFor(500);
     }
     QVERIFY(!music->isPlaying());
@@ -155,11 +154,11 @@ class MusicTest : public QObject {
     QFETCH(QString, button);
     QFETCH(int, length);
     Board board;
-    Form1& f = board.form;
+    BoardWindow& f = board.form;
     MediaControl* music = f.slot(musicSlot);
     writeTune(board.dir, "music1.mid", 2);
     writeTune(board.dir, "music2.mid", 3);
-    f.Label7_Click();
+    emit find<tk::Label>(f, "Label7")->Click();
     playFor(600);
     QCOMPARE(music->position(), 600);
     QTest::mouseClick(f.findChild<tk::Label*>(button), Qt::LeftButton);
@@ -172,13 +171,13 @@ class MusicTest : public QObject {
 
   void stripAtStart() {
     Board board;
-    Form1& f = board.form;
+    BoardWindow& f = board.form;
     const std::pair<tk::Label*, const char*> captions[] = {
-        {f.Label7, "Start Music 1"}, {f.Label8, "Start  Music 2"}, {f.Label9, "Start  Music 3"},
-        {f.Stopmusic, "  Stop   Music"}, {f.Startmusic, "  Start   Music"}};
+        {find<tk::Label>(f, "Label7"), "Start Music 1"}, {find<tk::Label>(f, "Label8"), "Start  Music 2"}, {find<tk::Label>(f, "Label9"), "Start  Music 3"},
+        {find<tk::Label>(f, "Stopmusic"), "  Stop   Music"}, {find<tk::Label>(f, "Startmusic"), "  Start   Music"}};
     for (const auto& [label, caption] : captions) QCOMPARE(label->text(), QString::fromLatin1(caption));
-    for (QWidget* shown : {f.Label7, f.Label8, f.Label9, f.Stopmusic}) QVERIFY(shown->isVisible());
-    QVERIFY(f.Startmusic->isHidden());
+    for (QWidget* shown : {find<tk::Label>(f, "Label7"), find<tk::Label>(f, "Label8"), find<tk::Label>(f, "Label9"), find<tk::Label>(f, "Stopmusic")}) QVERIFY(shown->isVisible());
+    QVERIFY(find<tk::Label>(f, "Startmusic")->isHidden());
   }
 };
 

@@ -1,7 +1,10 @@
 // The voice recorder: its menu, the switch between the music strip and the recorder panel,
 // and recordings made from the engine's test input.
 #include "BoardFixture.h"
-#include "app/SoundSlots.h"
+#include "board/SoundSlots.h"
+#include "support/Windows.h"
+
+#include <QSignalSpy>
 
 #include "support/Heard.h"
 
@@ -70,30 +73,30 @@ class PermissionsApply {
 };
 
 // A grown-up's or the child's step on the recorder.
-void perform(Form1& board, const QString& step) {
-  if (step == QLatin1String("play only")) board.RecordPlay->trigger();
-  if (step == QLatin1String("play and record")) board.menrecord->trigger();
-  if (step == QLatin1String("disable")) board.mennorecord->trigger();
+void perform(BoardWindow& board, const QString& step) {
+  if (step == QLatin1String("play only")) find<QAction>(board, "RecordPlay")->trigger();
+  if (step == QLatin1String("play and record")) find<QAction>(board, "menrecord")->trigger();
+  if (step == QLatin1String("disable")) find<QAction>(board, "mennorecord")->trigger();
   if (step == QLatin1String("tick") || step == QLatin1String("clear")) {
-    QVERIFY(board.Check1->isVisible());
-    QTest::mouseClick(board.Check1, Qt::LeftButton, {}, board.Check1->rect().center());
-    QCOMPARE(board.Check1->isChecked(), step == QLatin1String("tick"));
+    QVERIFY(find<tk::CheckBox>(board, "Check1")->isVisible());
+    QTest::mouseClick(find<tk::CheckBox>(board, "Check1"), Qt::LeftButton, {}, find<tk::CheckBox>(board, "Check1")->rect().center());
+    QCOMPARE(find<tk::CheckBox>(board, "Check1")->isChecked(), step == QLatin1String("tick"));
   }
 }
 
 bool shown(const QWidget* w) { return !w->isHidden(); }
 
 // Shows the recorder panel in the play and record mode.
-void showRecorder(Form1& board) {
+void showRecorder(BoardWindow& board) {
   perform(board, QStringLiteral("play and record"));
   perform(board, QStringLiteral("tick"));
 }
 
 // One second of recording, then the timer's tick; returns what the display shows after it.
-QString secondGoesBy(Form1& board) {
+QString secondGoesBy(BoardWindow& board) {
   playFor(1000);
-  emit board.Timer1->Tick();
-  return board.Label1->text();
+  emit find<tk::Timer>(board, "Timer1")->Tick();
+  return find<tk::Label>(board, "Label1")->text();
 }
 
 }  // namespace
@@ -135,15 +138,15 @@ class RecorderTest : public QObject {
     QFETCH(bool, playOnlyCaption);
     QFETCH(bool, recordUsable);
     Board board;
-    Form1& f = board.form;
+    BoardWindow& f = board.form;
     for (const QString& step : steps) perform(f, step);
-    openMenu(f.Menurecorder);
-    QCOMPARE(f.RecordPlay->isEnabled(), playOnlyItem);
-    QCOMPARE(f.menrecord->isEnabled(), playAndRecordItem);
-    QCOMPARE(f.mennorecord->isEnabled(), disableItem);
-    QCOMPARE(shown(f.Check1), box);
-    QCOMPARE(shown(f.Label5), playAndRecordCaption);
-    QCOMPARE(shown(f.Label10), playOnlyCaption);
+    openMenu(find<QMenu>(f, "Menurecorder"));
+    QCOMPARE(find<QAction>(f, "RecordPlay")->isEnabled(), playOnlyItem);
+    QCOMPARE(find<QAction>(f, "menrecord")->isEnabled(), playAndRecordItem);
+    QCOMPARE(find<QAction>(f, "mennorecord")->isEnabled(), disableItem);
+    QCOMPARE(shown(find<tk::CheckBox>(f, "Check1")), box);
+    QCOMPARE(shown(find<tk::Label>(f, "Label5")), playAndRecordCaption);
+    QCOMPARE(shown(find<tk::Label>(f, "Label10")), playOnlyCaption);
     QCOMPARE(f.slot(recorderSlot)->recordEnabled(), recordUsable);
     QCOMPARE(f.slot(recorderSlot)->recordButton()->isEnabled(), recordUsable);
   }
@@ -187,35 +190,35 @@ class RecorderTest : public QObject {
     QFETCH(bool, box);
     QFETCH(bool, ticked);
     Board board;
-    Form1& f = board.form;
+    BoardWindow& f = board.form;
     for (const QString& step : steps) {
-      f.Label1->setCaption(QStringLiteral("A a"));
+      find<tk::Label>(f, "Label1")->setCaption(QStringLiteral("A a"));
       f.slot(1)->setFocus();
       perform(f, step);
       const bool switched = step == QLatin1String("tick") || step == QLatin1String("clear") ||
                             step == QLatin1String("disable");
-      QCOMPARE(f.Label1->text().isEmpty(), switched);
-      if (switched) QCOMPARE(QApplication::focusWidget(), f.Text1);
+      QCOMPARE(find<tk::Label>(f, "Label1")->text().isEmpty(), switched);
+      if (switched) QCOMPARE(QApplication::focusWidget(), find<tk::TextBox>(f, "Text1"));
     }
     QCOMPARE(shown(f.slot(recorderSlot)), panel);
-    QCOMPARE(shown(f.Label4), panel);
-    QCOMPARE(shown(f.Label3), recordCaption);
+    QCOMPARE(shown(find<tk::Label>(f, "Label4")), panel);
+    QCOMPARE(shown(find<tk::Label>(f, "Label3")), recordCaption);
     QCOMPARE(f.slot(recorderSlot)->recordEnabled(), recordUsable);
-    for (QWidget* music : {f.Label7, f.Label8, f.Label9, f.Stopmusic}) QCOMPARE(shown(music), musicStrip);
-    QVERIFY(f.Startmusic->isHidden());
-    QCOMPARE(shown(f.Check1), box);
-    QCOMPARE(f.Check1->isChecked(), ticked);
-    if (!box) QVERIFY(!shown(f.Label5) && !shown(f.Label10));
+    for (QWidget* music : {find<tk::Label>(f, "Label7"), find<tk::Label>(f, "Label8"), find<tk::Label>(f, "Label9"), find<tk::Label>(f, "Stopmusic")}) QCOMPARE(shown(music), musicStrip);
+    QVERIFY(find<tk::Label>(f, "Startmusic")->isHidden());
+    QCOMPARE(shown(find<tk::CheckBox>(f, "Check1")), box);
+    QCOMPARE(find<tk::CheckBox>(f, "Check1")->isChecked(), ticked);
+    if (!box) QVERIFY(!shown(find<tk::Label>(f, "Label5")) && !shown(find<tk::Label>(f, "Label10")));
   }
 
   // Ticking stops the tune without rewinding it, so the repeat check leaves it alone; clearing
   // the box does not bring it back.
   void tickingStopsTheTuneWhereItIs() {
     Board board;
-    Form1& f = board.form;
+    BoardWindow& f = board.form;
     MediaControl* music = f.slot(musicSlot);
     writeTune(board.dir, "music1.mid", 2);
-    f.Label7_Click();
+    emit find<tk::Label>(f, "Label7")->Click();
     playFor(300);
     perform(f, QStringLiteral("play only"));
     perform(f, QStringLiteral("tick"));
@@ -223,8 +226,8 @@ class RecorderTest : public QObject {
     QCOMPARE(music->position(), 300);
     perform(f, QStringLiteral("clear"));
     for (int i = 0; i < 3; ++i) {
-      f.tl = -1;
-      QTRY_VERIFY_WITH_TIMEOUT(f.tl != -1, 5000);  // a repeat check has run
+      QSignalSpy checks(music, &MediaControl::StatusUpdate);
+      QTRY_VERIFY_WITH_TIMEOUT(!checks.isEmpty(), 5000);  // a repeat check has run
       playFor(500);
     }
     QVERIFY(!music->isPlaying());
@@ -242,7 +245,7 @@ class RecorderTest : public QObject {
   void recordAndPlayBack() {
     QFETCH(bool, boardHidden);
     Board board(ProgramDir::Seed::Assets);
-    Form1& f = board.form;
+    BoardWindow& f = board.form;
     const QString voice = board.dir.file(QStringLiteral("voice.wav"));
     const int rate = AudioEngine::instance().sampleRate();
     const std::vector<float> input = voiceInput(330, 8);
@@ -250,15 +253,14 @@ class RecorderTest : public QObject {
     showRecorder(f);
 
     QTest::mouseClick(f.slot(recorderSlot)->recordButton(), Qt::LeftButton);
-    QStringList display{f.Label1->text()};
-    QCOMPARE(f.Image1->pictureSource(), board.dir.file(QStringLiteral("TEDBYE.ICO")));
-    QVERIFY(f.Timer1->isEnabled());
-    QCOMPARE(f.Timer1->interval(), 1000);
+    QStringList display{find<tk::Label>(f, "Label1")->text()};
+    QCOMPARE(find<tk::Image>(f, "Image1")->pictureSource(), board.dir.file(QStringLiteral("TEDBYE.ICO")));
+    QVERIFY(find<tk::Timer>(f, "Timer1")->isEnabled());
+    QCOMPARE(find<tk::Timer>(f, "Timer1")->interval(), 1000);
     if (boardHidden) f.hide();
     for (int tick = 1; tick <= 6; ++tick) display << secondGoesBy(f);
     QCOMPARE(display, (QStringList{"Talk", "1", "2", "3", "4", "5", "Stop"}));
-    QVERIFY(!f.Timer1->isEnabled());
-    QCOMPARE(f.counter, std::int16_t(0));
+    QVERIFY(!find<tk::Timer>(f, "Timer1")->isEnabled());
 
     int savedRate = 0;
     const std::vector<float> saved = wavSamples(voice, &savedRate);
@@ -273,8 +275,8 @@ class RecorderTest : public QObject {
     }
     f.slot(1)->setFocus();
     QTest::mouseClick(f.slot(recorderSlot)->playButton(), Qt::LeftButton);
-    QCOMPARE(f.Label1->text(), QStringLiteral("Message"));
-    QCOMPARE(QApplication::focusWidget(), f.Text1);
+    QCOMPARE(find<tk::Label>(f, "Label1")->text(), QStringLiteral("Message"));
+    QCOMPARE(QApplication::focusWidget(), find<tk::TextBox>(f, "Text1"));
     const Match heard = findSound(playFor(6500), rate, voice);
     QVERIFY(heard.found);
     QVERIFY(heard.frame < rate / 100);
@@ -284,16 +286,16 @@ class RecorderTest : public QObject {
   // count goes on: the recording still ends six ticks after the first press.
   void recordPressedAgainWhileRecording() {
     Board board(ProgramDir::Seed::Assets);
-    Form1& f = board.form;
+    BoardWindow& f = board.form;
     const int rate = AudioEngine::instance().sampleRate();
     const std::vector<float> input = voiceInput(440, 8);
     AudioEngine::instance().setTestInput(input);
     showRecorder(f);
-    f.MMControl27_RecordClick();
-    QStringList display{f.Label1->text()};
+    emit f.slot(recorderSlot)->RecordClick();
+    QStringList display{find<tk::Label>(f, "Label1")->text()};
     display << secondGoesBy(f) << secondGoesBy(f);
-    f.MMControl27_RecordClick();
-    display << f.Label1->text();
+    emit f.slot(recorderSlot)->RecordClick();
+    display << find<tk::Label>(f, "Label1")->text();
     for (int tick = 3; tick <= 6; ++tick) display << secondGoesBy(f);
     QCOMPARE(display, (QStringList{"Talk", "1", "2", "Talk", "3", "4", "5", "Stop"}));
     const std::vector<float> saved = wavSamples(board.dir.file(QStringLiteral("voice.wav")));
@@ -304,7 +306,7 @@ class RecorderTest : public QObject {
   // A recording that cannot be written leaves the one before as it was.
   void saveIntoReadOnlyDirectory() {
     Board board(ProgramDir::Seed::Assets);
-    Form1& f = board.form;
+    BoardWindow& f = board.form;
     const QString voice = board.dir.file(QStringLiteral("voice.wav"));
     QFile old(voice);
     QVERIFY(old.open(QIODevice::ReadOnly));
@@ -312,7 +314,7 @@ class RecorderTest : public QObject {
     old.close();
     AudioEngine::instance().setTestInput(voiceInput(550, 8));
     showRecorder(f);
-    f.MMControl27_RecordClick();
+    emit f.slot(recorderSlot)->RecordClick();
 
     const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
     QVERIFY(QFile::setPermissions(voice, QFile::ReadOwner));
@@ -343,23 +345,23 @@ class RecorderTest : public QObject {
   void captionsAnswerOhOh() {
     QFETCH(QString, caption);
     Board board;
-    Form1& f = board.form;
+    BoardWindow& f = board.form;
     auto* label = f.findChild<tk::Label*>(caption);
     label->show();
     label->raise();
     QTest::mouseClick(label, Qt::LeftButton);
-    QCOMPARE(f.Label1->text(), QStringLiteral("oh oh"));
+    QCOMPARE(find<tk::Label>(f, "Label1")->text(), QStringLiteral("oh oh"));
   }
 
   // A Record button that cannot be used raises nothing.
   void unusableRecordButton() {
     Board board;
-    Form1& f = board.form;
+    BoardWindow& f = board.form;
     perform(f, QStringLiteral("play only"));
     perform(f, QStringLiteral("tick"));
     QTest::mouseClick(f.slot(recorderSlot)->recordButton(), Qt::LeftButton);
-    QCOMPARE(f.Label1->text(), QString());
-    QVERIFY(!f.Timer1->isEnabled() || f.Timer1->interval() == 0);
+    QCOMPARE(find<tk::Label>(f, "Label1")->text(), QString());
+    QVERIFY(!find<tk::Timer>(f, "Timer1")->isEnabled() || find<tk::Timer>(f, "Timer1")->interval() == 0);
   }
 };
 

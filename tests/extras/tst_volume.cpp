@@ -3,6 +3,7 @@
 #include "BoardFixture.h"
 #include "platform/MessageBox.h"
 #include "platform/Programs.h"
+#include "support/Windows.h"
 
 #include <QFile>
 #include <QProcess>
@@ -101,13 +102,13 @@ class VolumeTest : public QObject {
     QFETCH(bool, buttonShown);
     Board board;
     for (const QString& item : items) board.form.findChild<QAction*>(item)->trigger();
-    openMenu(board.form.MemuVolume);
-    QCOMPARE(!board.form.volume->isHidden(), buttonShown);
-    QCOMPARE(!board.form.Label6->isHidden(), buttonShown);
-    QCOMPARE(board.form.Volumeon->isEnabled(), !buttonShown);
-    QCOMPARE(board.form.Volumeoff->isEnabled(), buttonShown);
-    QCOMPARE(board.form.volume->geometry(), tk::twipsRect(315, 210, 255, 285));
-    QCOMPARE(board.form.Label6->text(), QStringLiteral("Volume Control"));
+    openMenu(find<QMenu>(board.form, "MemuVolume"));
+    QCOMPARE(!find<tk::Label>(board.form, "volume")->isHidden(), buttonShown);
+    QCOMPARE(!find<tk::Label>(board.form, "Label6")->isHidden(), buttonShown);
+    QCOMPARE(find<QAction>(board.form, "Volumeon")->isEnabled(), !buttonShown);
+    QCOMPARE(find<QAction>(board.form, "Volumeoff")->isEnabled(), buttonShown);
+    QCOMPARE(find<tk::Label>(board.form, "volume")->geometry(), tk::twipsRect(315, 210, 255, 285));
+    QCOMPARE(find<tk::Label>(board.form, "Label6")->text(), QStringLiteral("Volume Control"));
   }
 
   // The second click closes the first program, waiting for it with the button hidden and the
@@ -124,37 +125,37 @@ class VolumeTest : public QObject {
     QFETCH(bool, waits);
     Board board;
     VolumeProgram mixer(board.dir, closing);
-    board.form.Volumeon->trigger();
+    find<QAction>(board.form, "Volumeon")->trigger();
 
     board.writePicture(QStringLiteral("TEDBYE.ICO"));
-    board.form.Label1->setCaption(QStringLiteral("A a"));
-    clickLabel(board.form.volume);
-    QCOMPARE(board.form.Label1->text(), QString());
-    QCOMPARE(board.form.Image1->pictureSource(), board.dir.file(QStringLiteral("TEDBYE.ICO")));
+    find<tk::Label>(board.form, "Label1")->setCaption(QStringLiteral("A a"));
+    clickLabel(find<tk::Label>(board.form, "volume"));
+    QCOMPARE(find<tk::Label>(board.form, "Label1")->text(), QString());
+    QCOMPARE(find<tk::Image>(board.form, "Image1")->pictureSource(), board.dir.file(QStringLiteral("TEDBYE.ICO")));
     QTRY_COMPARE(mixer.starts().size(), 1);
     const qint64 first = mixer.starts()[0];
-    QCOMPARE(board.form.MyAppid, first);
+    QCOMPARE(board.form.volumeProgram(), first);
 
     bool sampled = false, hiddenMeanwhile = false;
     QTimer sample;
     sample.setSingleShot(true);
     connect(&sample, &QTimer::timeout, this, [&] {
       sampled = true;
-      hiddenMeanwhile = board.form.volume->isHidden();
+      hiddenMeanwhile = find<tk::Label>(board.form, "volume")->isHidden();
     });
     sample.start(100);
-    board.form.Label1->setCaption(QStringLiteral("B b"));
-    clickLabel(board.form.volume);
+    find<tk::Label>(board.form, "Label1")->setCaption(QStringLiteral("B b"));
+    clickLabel(find<tk::Label>(board.form, "volume"));
     if (waits) {
       QVERIFY(sampled);
       QVERIFY(hiddenMeanwhile);
     }
-    QCOMPARE(board.form.Label1->text(), QString());
-    QVERIFY(!board.form.volume->isHidden());
+    QCOMPARE(find<tk::Label>(board.form, "Label1")->text(), QString());
+    QVERIFY(!find<tk::Label>(board.form, "volume")->isHidden());
     QVERIFY(!running(first));
     QCOMPARE(processState(first), char(0));  // reaped, not left as a zombie
     QTRY_COMPARE(mixer.starts().size(), 2);
-    QCOMPARE(board.form.MyAppid, mixer.starts()[1]);
+    QCOMPARE(board.form.volumeProgram(), mixer.starts()[1]);
     QCOMPARE(mixer.runningCount(), 1);
     QVERIFY(messages.isEmpty());
   }
@@ -167,18 +168,18 @@ class VolumeTest : public QObject {
     QProcess bystander;
     bystander.start(QStringLiteral("/bin/sleep"), {QStringLiteral("300")});
     QVERIFY(bystander.waitForStarted());
-    board.form.Volumeon->trigger();
-    clickLabel(board.form.volume);
+    find<QAction>(board.form, "Volumeon")->trigger();
+    clickLabel(find<tk::Label>(board.form, "volume"));
     QTRY_COMPARE(mixer.starts().size(), 1);
     const qint64 first = mixer.starts()[0];
     ::kill(pid_t(first), SIGTERM);
     QTRY_COMPARE(processState(first), 'Z');
-    QCOMPARE(board.form.MyAppid, first);  // the board does not notice until the next click
+    QCOMPARE(board.form.volumeProgram(), first);  // the board does not notice until the next click
 
-    clickLabel(board.form.volume);
+    clickLabel(find<tk::Label>(board.form, "volume"));
     QCOMPARE(processState(first), char(0));
     QTRY_COMPARE(mixer.starts().size(), 2);
-    QCOMPARE(board.form.MyAppid, mixer.starts()[1]);
+    QCOMPARE(board.form.volumeProgram(), mixer.starts()[1]);
     QCOMPARE(mixer.runningCount(), 1);
     QCOMPARE(bystander.state(), QProcess::Running);
     QVERIFY(messages.isEmpty());
@@ -189,16 +190,16 @@ class VolumeTest : public QObject {
   void disablingLeavesTheProgramOpen() {
     Board board;
     VolumeProgram mixer(board.dir);
-    board.form.Volumeon->trigger();
-    clickLabel(board.form.volume);
+    find<QAction>(board.form, "Volumeon")->trigger();
+    clickLabel(find<tk::Label>(board.form, "volume"));
     QTRY_COMPARE(mixer.starts().size(), 1);
-    board.form.Volumeoff->trigger();
-    QVERIFY(board.form.volume->isHidden());
-    QVERIFY(board.form.Label6->isHidden());
-    QCOMPARE(board.form.MyAppid, mixer.starts()[0]);
+    find<QAction>(board.form, "Volumeoff")->trigger();
+    QVERIFY(find<tk::Label>(board.form, "volume")->isHidden());
+    QVERIFY(find<tk::Label>(board.form, "Label6")->isHidden());
+    QCOMPARE(board.form.volumeProgram(), mixer.starts()[0]);
     QVERIFY(running(mixer.starts()[0]));
-    board.form.CloseVolumeProgram();  // what the goodbye exit does
-    QCOMPARE(board.form.MyAppid, 0);
+    board.form.closeVolumeProgram();  // what the goodbye exit does
+    QCOMPARE(board.form.volumeProgram(), 0);
     QCOMPARE(mixer.runningCount(), 0);
   }
 
@@ -219,20 +220,20 @@ class VolumeTest : public QObject {
     if (kind == QLatin1String("directory")) QDir(board.dir.path()).mkdir(QStringLiteral("nothere"));
     platform::setVolumeProgramForTests(path);
     for (QString& text : expected) text = text.arg(board.dir.path());
-    board.form.Volumeon->trigger();
-    clickLabel(board.form.volume);
+    find<QAction>(board.form, "Volumeon")->trigger();
+    clickLabel(find<tk::Label>(board.form, "volume"));
     platform::setVolumeProgramForTests(QString());
     QCOMPARE(messages, expected);
-    QCOMPARE(board.form.MyAppid, 0);
-    QVERIFY(!board.form.volume->isHidden());
+    QCOMPARE(board.form.volumeProgram(), 0);
+    QVERIFY(!find<tk::Label>(board.form, "volume")->isHidden());
   }
 
   void captionAnswersOhOh() {
     Board board;
-    board.form.Volumeon->trigger();
-    clickLabel(board.form.Label6);
-    QCOMPARE(board.form.Label1->text(), QStringLiteral("oh oh"));
-    QCOMPARE(board.form.MyAppid, 0);
+    find<QAction>(board.form, "Volumeon")->trigger();
+    clickLabel(find<tk::Label>(board.form, "Label6"));
+    QCOMPARE(find<tk::Label>(board.form, "Label1")->text(), QStringLiteral("oh oh"));
+    QCOMPARE(board.form.volumeProgram(), 0);
   }
 
   void systemProgramMessage() {
@@ -277,12 +278,12 @@ class VolumeTest : public QObject {
   void boardClosedWhileWaiting() {
     Board board;
     VolumeProgram mixer(board.dir, Closing::AMomentLater);
-    board.form.Volumeon->trigger();
-    clickLabel(board.form.volume);
+    find<QAction>(board.form, "Volumeon")->trigger();
+    clickLabel(find<tk::Label>(board.form, "volume"));
     QTRY_COMPARE(mixer.starts().size(), 1);
     QTimer::singleShot(50, &board.form, [&] { board.form.close(); });
-    clickLabel(board.form.volume);
-    QVERIFY(!tk::Forms::isLoaded<Form1>());
+    clickLabel(find<tk::Label>(board.form, "volume"));
+    QVERIFY(!windows().isLoaded(tk::WindowId::Board));
     QCOMPARE(mixer.runningCount(), 0);
     QCOMPARE(mixer.starts().size(), 1);
   }

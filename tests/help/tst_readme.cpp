@@ -1,11 +1,12 @@
 // The board's Help menu: the Read Me window with the instructions file, and the About box.
-#include "app/Form1.h"
-#include "app/Form4.h"
-#include "chalkboard/Form3.h"
-#include "colors_shapes/Form2.h"
-#include "help/ReadMe.h"
+#include "app/BoardWindow.h"
+#include "app/TitleWindow.h"
+#include "chalkboard/ChalkBoardWindow.h"
+#include "colors_shapes/ColorsShapesWindow.h"
+#include "help/ReadMeWindow.h"
 #include "platform/MessageBox.h"
 #include "support/ProgramDir.h"
+#include "support/Windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,25 +28,25 @@ const QString notFound = QStringLiteral("The file  'inst.hin'  could not be foun
 struct Fixture {
   ProgramDir dir{ProgramDir::Seed::Empty};
   QStringList messages;
-  Form1* board = nullptr;
+  BoardWindow* board = nullptr;
 
   Fixture() {
     platform::setMessageHook([this](const QString& text) { messages << text; });
-    board = &tk::Forms::get<Form1>();
+    board = &windows().board();
   }
   ~Fixture() {
-    tk::Forms::unload<ReadMe>();
-    tk::Forms::unload<Form1>();
-    tk::Forms::unload<Form2>();
-    tk::Forms::unload<Form3>();
-    tk::Forms::unload<Form4>();
+    windows().unload(tk::WindowId::ReadMe);
+    windows().unload(tk::WindowId::Board);
+    windows().unload(tk::WindowId::ColorsShapes);
+    windows().unload(tk::WindowId::ChalkBoard);
+    windows().unload(tk::WindowId::Title);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     platform::setMessageHook(nullptr);
   }
 
-  ReadMe& instructions() {
-    board->insthelp->trigger();
-    ReadMe* window = tk::Forms::ifLoaded<ReadMe>();
+  ReadMeWindow& instructions() {
+    find<QAction>(board, "insthelp")->trigger();
+    ReadMeWindow* window = static_cast<ReadMeWindow*>(windows().ifLoaded(tk::WindowId::ReadMe));
     Q_ASSERT(window);
     return *window;
   }
@@ -80,17 +81,17 @@ class TestReadMe : public QObject {
     QFETCH(int, lines);
     f->dir.writeBytes(QStringLiteral("inst.hin"), bytes);
 
-    ReadMe& window = f->instructions();
+    ReadMeWindow& window = f->instructions();
 
     QVERIFY(f->messages.isEmpty());
     QVERIFY(window.isVisible());
     QVERIFY(window.windowState() & Qt::WindowMaximized);
     QVERIFY(!window.isModal());
     // Each byte is one character, unchanged.
-    const QString text = window.Text1->text();
+    const QString text = find<tk::MultiLineBox>(window, "Text1")->text();
     QCOMPARE(text.size(), bytes.size());
     for (qsizetype i = 0; i < bytes.size(); ++i) QCOMPARE(text[i].unicode(), uchar(bytes[i]));
-    QCOMPARE(window.Text1->document()->blockCount(), lines);
+    QCOMPARE(find<tk::MultiLineBox>(window, "Text1")->document()->blockCount(), lines);
   }
 
   void boxIsReadOnlyAndScrolls() {
@@ -98,8 +99,8 @@ class TestReadMe : public QObject {
     for (int i = 1; i <= 400; ++i) bytes += "Line " + QByteArray::number(i) + " of the instructions.\r\n";
     bytes += QByteArray(3000, 'w');  // one word wider than the box
     f->dir.writeBytes(QStringLiteral("inst.hin"), bytes);
-    ReadMe& window = f->instructions();
-    MultiLineBox* box = window.Text1;
+    ReadMeWindow& window = f->instructions();
+    tk::MultiLineBox* box = find<tk::MultiLineBox>(window, "Text1");
 
     box->setFocus();
     QTest::keyClicks(box, "typed");
@@ -116,18 +117,18 @@ class TestReadMe : public QObject {
   }
 
   void fileMissing() {
-    ReadMe& window = f->instructions();
+    ReadMeWindow& window = f->instructions();
     QCOMPARE(f->messages, QStringList{notFound});
-    QCOMPARE(window.Text1->text(), startingText);
-    QCOMPARE(window.Text1->text().size(), 41);
+    QCOMPARE(find<tk::MultiLineBox>(window, "Text1")->text(), startingText);
+    QCOMPARE(find<tk::MultiLineBox>(window, "Text1")->text().size(), 41);
     QVERIFY(window.isVisible());
 
-    window.Command1->click();
-    ReadMe& again = f->instructions();
+    find<tk::Button>(window, "Command1")->click();
+    ReadMeWindow& again = f->instructions();
     QCOMPARE(&again, &window);
     QCOMPARE(f->messages.size(), 1);
     QVERIFY(again.isVisible());
-    QCOMPARE(again.Text1->text(), startingText);
+    QCOMPARE(find<tk::MultiLineBox>(again, "Text1")->text(), startingText);
   }
 
   void fileUnreadable_data() {
@@ -149,44 +150,44 @@ class TestReadMe : public QObject {
       QVERIFY(huge.resize(16 * 1024 * 1024 + 1));  // sparse: nothing is written
     }
 
-    ReadMe& window = f->instructions();
+    ReadMeWindow& window = f->instructions();
     QCOMPARE(f->messages, QStringList{notFound});
-    QCOMPARE(window.Text1->text(), startingText);
+    QCOMPARE(find<tk::MultiLineBox>(window, "Text1")->text(), startingText);
     QVERIFY(window.isVisible());
   }
 
   // The file is read once: changing it later shows nothing new.
   void fileReadOnlyAtFirstLoad() {
     f->dir.writeBytes(QStringLiteral("inst.hin"), "first");
-    ReadMe& window = f->instructions();
-    window.Command1->click();
+    ReadMeWindow& window = f->instructions();
+    find<tk::Button>(window, "Command1")->click();
     f->dir.writeBytes(QStringLiteral("inst.hin"), "second");
     f->instructions();
-    QCOMPARE(window.Text1->text(), QStringLiteral("first"));
+    QCOMPARE(find<tk::MultiLineBox>(window, "Text1")->text(), QStringLiteral("first"));
   }
 
   void doneHides() {
     f->dir.writeBytes(QStringLiteral("inst.hin"), "Hello");
-    Form1& board = *f->board;
+    BoardWindow& board = *f->board;
     board.show();
-    ReadMe& window = f->instructions();
-    const QString label1 = board.Label1->text();
+    ReadMeWindow& window = f->instructions();
+    const QString label1 = find<tk::Label>(board, "Label1")->text();
 
-    QTest::mouseClick(window.Command1, Qt::LeftButton);
+    QTest::mouseClick(find<tk::Button>(window, "Command1"), Qt::LeftButton);
 
     QVERIFY(!window.isVisible());
-    QVERIFY(tk::Forms::isLoaded<ReadMe>());
+    QVERIFY(windows().isLoaded(tk::WindowId::ReadMe));
     QVERIFY(board.isVisible());
-    QCOMPARE(board.Label1->text(), label1);
+    QCOMPARE(find<tk::Label>(board, "Label1")->text(), label1);
   }
 
   void clickOnTextFocusesDone() {
     f->dir.writeBytes(QStringLiteral("inst.hin"), "Some instructions to read.");
-    ReadMe& window = f->instructions();
+    ReadMeWindow& window = f->instructions();
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
-    QTest::mouseClick(window.Text1->viewport(), Qt::LeftButton);
-    QCOMPARE(QApplication::focusWidget(), window.Command1);
+    QTest::mouseClick(find<tk::MultiLineBox>(window, "Text1")->viewport(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), find<tk::Button>(window, "Command1"));
 
     QTest::keyClick(window.windowHandle(), Qt::Key_Return);
     QVERIFY(!window.isVisible());
@@ -214,7 +215,7 @@ class TestReadMe : public QObject {
     };
     QTimer::singleShot(0, answer);
 
-    f->board->aboutmenu->trigger();
+    find<QAction>(f->board, "aboutmenu")->trigger();
 
     QCOMPARE(title, QStringLiteral("Tikko"));
     QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));

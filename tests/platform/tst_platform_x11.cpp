@@ -1,10 +1,11 @@
 // The key lock and the task bar on a real X server: run under xvfb-run (see CMakeLists.txt).
 // Whether the keyboard is grabbed is asked as another program would: a second X client tries
 // to grab it. Keys are typed with xdotool, as a person types them.
-#include "app/Form1.h"
-#include "app/Form4.h"
+#include "app/BoardWindow.h"
+#include "app/TitleWindow.h"
 #include "board/BoardDir.h"
 #include "platform/KeyLock.h"
+#include "support/Windows.h"
 
 #include <xcb/xcb.h>
 
@@ -86,7 +87,7 @@ class PlatformX11Test : public QObject {
   void windowsStayOffTheTaskBar();
 
  private:
-  Form1& startBoard();
+  BoardWindow& startBoard();
   std::unique_ptr<BoardDir> dir_;
 };
 
@@ -97,15 +98,15 @@ void PlatformX11Test::initTestCase() {
 }
 
 void PlatformX11Test::cleanup() {
-  unloadAllForms();
+  unloadAllWindows();
   platform::setKeyLock(false);
   settle();
   dir_.reset();
 }
 
-Form1& PlatformX11Test::startBoard() {
+BoardWindow& PlatformX11Test::startBoard() {
   dir_ = std::make_unique<BoardDir>();
-  Form1& board = tk::Forms::startUp<Form1>();
+  BoardWindow& board = windows().startUp();
   [&] { QVERIFY(QTest::qWaitForWindowExposed(&board)); }();
   return board;
 }
@@ -119,34 +120,34 @@ void PlatformX11Test::startUpTakesTheGrab() {
 }
 
 void PlatformX11Test::keysStillReachTheBox() {
-  Form1& board = startBoard();
+  BoardWindow& board = startBoard();
   QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
   QTRY_VERIFY_WITH_TIMEOUT(board.isActiveWindow(), 10000);
   typeKey("b");
-  QTRY_COMPARE_WITH_TIMEOUT(board.Label1->caption(), QStringLiteral("B b"), 10000);
+  QTRY_COMPARE_WITH_TIMEOUT(find<tk::Label>(board, "Label1")->caption(), QStringLiteral("B b"), 10000);
   typeKey("7");
-  QTRY_COMPARE_WITH_TIMEOUT(board.Label1->caption(), QStringLiteral("7"), 10000);
-  QCOMPARE(board.Text1->text(), QString());
+  QTRY_COMPARE_WITH_TIMEOUT(find<tk::Label>(board, "Label1")->caption(), QStringLiteral("7"), 10000);
+  QCOMPARE(find<tk::TextBox>(board, "Text1")->text(), QString());
 }
 
 // Qt grabs the keyboard for a popup menu and lets go as it closes, which ends our grab too.
 void PlatformX11Test::popupMenuGivesTheGrabBack() {
-  Form1& board = startBoard();
+  BoardWindow& board = startBoard();
   QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
   QTRY_VERIFY_WITH_TIMEOUT(board.isActiveWindow(), 10000);
-  board.Helpmenu->popup(board.mapToGlobal(QPoint(40, 40)));
-  QTRY_VERIFY_WITH_TIMEOUT(board.Helpmenu->isVisible(), 10000);
-  board.Helpmenu->hide();
+  find<QMenu>(board, "Helpmenu")->popup(board.mapToGlobal(QPoint(40, 40)));
+  QTRY_VERIFY_WITH_TIMEOUT(find<QMenu>(board, "Helpmenu")->isVisible(), 10000);
+  find<QMenu>(board, "Helpmenu")->hide();
   settle();
   QVERIFY(!anotherClientCanGrab());
   QTRY_VERIFY_WITH_TIMEOUT(board.isActiveWindow(), 10000);
   typeKey("c");
-  QTRY_COMPARE_WITH_TIMEOUT(board.Label1->caption(), QStringLiteral("C c"), 10000);
+  QTRY_COMPARE_WITH_TIMEOUT(find<tk::Label>(board, "Label1")->caption(), QStringLiteral("C c"), 10000);
 }
 
 // The board's window goes, the title window comes back: the grab moves to it.
 void PlatformX11Test::closingTheBoardKeepsTheLock() {
-  Form1& board = startBoard();
+  BoardWindow& board = startBoard();
   QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
   board.close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -156,7 +157,7 @@ void PlatformX11Test::closingTheBoardKeepsTheLock() {
 }
 
 void PlatformX11Test::clearingTheLockReleases() {
-  Form1& board = startBoard();
+  BoardWindow& board = startBoard();
   QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
   platform::setKeyLock(false);
   QVERIFY(!platform::keyLockSet());
@@ -208,8 +209,8 @@ static QStringList windowStates(const QWidget& window) {
 // The board and the title window have no button on the task bar, also once the title window
 // is back, maximised in a new native window, and the board has been hidden and shown again.
 void PlatformX11Test::windowsStayOffTheTaskBar() {
-  Form1& board = startBoard();
-  Form4& title = tk::Forms::get<Form4>();
+  BoardWindow& board = startBoard();
+  TitleWindow& title = windows().title();
   QTRY_VERIFY_WITH_TIMEOUT(windowStates(board).contains(u"_NET_WM_STATE_SKIP_TASKBAR"), 10000);
   QTRY_VERIFY_WITH_TIMEOUT(!title.windowHandle(), 10000);  // let go behind the board
   board.hide();

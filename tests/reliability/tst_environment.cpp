@@ -1,14 +1,15 @@
 // The program in a poor environment: every asset missing, a SoundFont missing or broken, no
 // usable synthesizer library, a tune replaced by garbage while it runs. It keeps working and
 // shows nothing it does not allow: no message box, no crash, the board still answers.
-#include "app/Form1.h"
-#include "app/SoundSlots.h"
+#include "app/BoardWindow.h"
+#include "board/SoundSlots.h"
 #include "board/BoardDir.h"
-#include "colors_shapes/Form2.h"
-#include "chalkboard/Form3.h"
+#include "colors_shapes/ColorsShapesWindow.h"
+#include "chalkboard/ChalkBoardWindow.h"
 #include "media/AudioEngine.h"
 #include "platform/MessageBox.h"
 #include "support/Heard.h"
+#include "support/Windows.h"
 
 #include <QApplication>
 #include <QFile>
@@ -41,15 +42,15 @@ struct MediaWarnings {
 };
 
 // A tile and a key still answer: the display shows the letter.
-void boardAnswers(Form1& board) {
-  QTest::mouseClick(board.tiles[1], Qt::LeftButton);
-  QCOMPARE(board.Label1->caption(), QStringLiteral("B b"));
+void boardAnswers(BoardWindow& board) {
+  QTest::mouseClick(find<tk::Label>(board, "B"), Qt::LeftButton);
+  QCOMPARE(find<tk::Label>(board, "Label1")->caption(), QStringLiteral("B b"));
   QTest::keyClick(board.windowHandle(), 'm');
-  QCOMPARE(board.Label1->caption(), QStringLiteral("M m"));
+  QCOMPARE(find<tk::Label>(board, "Label1")->caption(), QStringLiteral("M m"));
 }
 
 // The length of a tune, heard to its end and beyond; the repeat check starts it again.
-void heardToItsEndAndAgain(Form1& board, int* starts) {
+void heardToItsEndAndAgain(BoardWindow& board, int* starts) {
   MediaControl* music = board.slot(musicSlot);
   const int length = music->length();
   QVERIFY(length > 0);
@@ -77,7 +78,7 @@ class EnvironmentTest : public QObject {
     platform::setMessageHook([](const QString& text) { messages << text; });
   }
   void cleanup() {
-    unloadAllForms();
+    unloadAllWindows();
     AudioEngine::useSoundFont(QString());
     AudioEngine::useSynthLibrary(QString());
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
@@ -87,18 +88,18 @@ class EnvironmentTest : public QObject {
   // An empty program directory: nothing opens, nothing sounds, every window still works.
   void everyAssetMissing() {
     ProgramDir dir(ProgramDir::Seed::Empty);
-    Form1& board = tk::Forms::startUp<Form1>();
+    BoardWindow& board = windows().startUp();
     for (int n = 1; n <= 42; ++n) QCOMPARE(board.slot(n)->isOpen(), n == musicSlot);
     boardAnswers(board);
-    QTest::mouseClick(board.Label7, Qt::LeftButton);  // a tune that is not there
-    QCOMPARE(board.Label1->caption(), QStringLiteral("Music"));
+    QTest::mouseClick(find<tk::Label>(board, "Label7"), Qt::LeftButton);  // a tune that is not there
+    QCOMPARE(find<tk::Label>(board, "Label1")->caption(), QStringLiteral("Music"));
     QVERIFY(!board.slot(musicSlot)->isOpen());
-    board.menrecord->trigger();
-    QTest::mouseClick(board.Check1, Qt::LeftButton);
+    find<QAction>(board, "menrecord")->trigger();
+    QTest::mouseClick(find<tk::CheckBox>(board, "Check1"), Qt::LeftButton);
     QTest::mouseClick(board.slot(recorderSlot)->recordButton(), Qt::LeftButton);  // nothing to record over
     QVERIFY(!board.slot(recorderSlot)->isRecording());
-    QTest::mouseClick(board.colorshapes, Qt::LeftButton);
-    QVERIFY(tk::Forms::get<Form2>().isVisible());
+    QTest::mouseClick(find<tk::Label>(board, "colorshapes"), Qt::LeftButton);
+    QVERIFY(windows().colorsShapes().isVisible());
     QVERIFY(playingSlots(board).empty());
     QCOMPARE(peak(listen(300)), 0.0f);
     QVERIFY(!QFile::exists(dir.file(QStringLiteral("voice.wav"))));
@@ -119,8 +120,8 @@ class EnvironmentTest : public QObject {
     const QString font = dir.file(QStringLiteral("broken.sf2"));
     if (!contents.isEmpty()) dir.writeBytes(QStringLiteral("broken.sf2"), contents);
     AudioEngine::useSoundFont(font);
-    Form1& board = tk::Forms::startUp<Form1>();
-    QTest::mouseClick(board.Label7, Qt::LeftButton);
+    BoardWindow& board = windows().startUp();
+    QTest::mouseClick(find<tk::Label>(board, "Label7"), Qt::LeftButton);
     QVERIFY(board.slot(musicSlot)->isOpen());
     QCOMPARE(peak(listen(500)), 0.0f);  // silent: the system's SoundFont was not taken instead
     int starts = 0;
@@ -145,9 +146,9 @@ class EnvironmentTest : public QObject {
     QFile::copy(QStringLiteral(TIKKO_ASSETS_DIR "/music1.mid"), dir.file(QStringLiteral("music1.mid")));
     AudioEngine::useSynthLibrary(library);
     const MediaWarnings log;
-    Form1& board = tk::Forms::startUp<Form1>();
+    BoardWindow& board = windows().startUp();
     for (int start = 0; start < 2; ++start) {  // the second start opens the tune again
-      QTest::mouseClick(board.Label7, Qt::LeftButton);
+      QTest::mouseClick(find<tk::Label>(board, "Label7"), Qt::LeftButton);
       QVERIFY(board.slot(musicSlot)->isOpen());
       QCOMPARE(peak(listen(500)), 0.0f);
     }
@@ -175,15 +176,15 @@ class EnvironmentTest : public QObject {
     BoardDir dir;
     const QString tune = dir.file(QStringLiteral("music2.mid"));
     QFile::copy(QStringLiteral(TIKKO_ASSETS_DIR "/music2.mid"), tune);
-    Form1& board = tk::Forms::startUp<Form1>();
-    QTest::mouseClick(board.Label8, Qt::LeftButton);
+    BoardWindow& board = windows().startUp();
+    QTest::mouseClick(find<tk::Label>(board, "Label8"), Qt::LeftButton);
     listen(200);
     QVERIFY(board.slot(musicSlot)->isPlaying());
 
     QFile::remove(tune);
     dir.writeBytes(QStringLiteral("music2.mid"), garbage);
-    QTest::mouseClick(board.Label8, Qt::LeftButton);
-    QCOMPARE(board.Label1->caption(), QStringLiteral("Music"));
+    QTest::mouseClick(find<tk::Label>(board, "Label8"), Qt::LeftButton);
+    QCOMPARE(find<tk::Label>(board, "Label1")->caption(), QStringLiteral("Music"));
     QVERIFY(!board.slot(musicSlot)->isOpen());
     for (int i = 0; i < 10; ++i) {  // the repeat check runs on a closed device
       listen(100);
@@ -193,7 +194,7 @@ class EnvironmentTest : public QObject {
 
     QFile::remove(tune);
     QFile::copy(QStringLiteral(TIKKO_ASSETS_DIR "/music2.mid"), tune);
-    QTest::mouseClick(board.Label8, Qt::LeftButton);
+    QTest::mouseClick(find<tk::Label>(board, "Label8"), Qt::LeftButton);
     listen(200);
     QVERIFY(board.slot(musicSlot)->isPlaying());
   }

@@ -2,16 +2,17 @@
 // presses and menu choices over whichever windows show, with the real bundled assets. The
 // program must not crash, show no message but its own, and end only when Goodbye is chosen.
 // The seed is printed with every failure; TIKKO_MONKEY_SEED and TIKKO_MONKEY_STEPS replay one.
-#include "app/Form1.h"
-#include "app/Form4.h"
+#include "app/BoardWindow.h"
+#include "app/TitleWindow.h"
 #include "board/BoardDir.h"
-#include "chalkboard/Form3.h"
-#include "colors_shapes/Form2.h"
-#include "help/ReadMe.h"
+#include "chalkboard/ChalkBoardWindow.h"
+#include "colors_shapes/ColorsShapesWindow.h"
+#include "help/ReadMeWindow.h"
 #include "media/AudioEngine.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/Programs.h"
+#include "support/Windows.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -94,9 +95,9 @@ void MonkeyTest::initTestCase() {
 }
 
 void MonkeyTest::startProgram() {
-  unloadAllForms();
+  unloadAllWindows();
   dir_ = std::make_unique<ProgramDir>(ProgramDir::Seed::Assets);
-  tk::Forms::startUp<Form1>();
+  windows().startUp();
   goodbyeChosen_ = false;
 }
 
@@ -126,7 +127,7 @@ void MonkeyTest::click(QWidget* target, bool twice) {
   const Qt::MouseButton button = random_.bounded(8) == 0 ? Qt::RightButton : Qt::LeftButton;
   // A double click on the Goodbye button is the one way out a person chooses.
   if (twice && button == Qt::LeftButton) {
-    if (Form1* board = tk::Forms::ifLoaded<Form1>(); board && target == board->Goodbye) goodbyeChosen_ = true;
+    if (BoardWindow* board = static_cast<BoardWindow*>(windows().ifLoaded(tk::WindowId::Board)); board && target == find<tk::Label>(board, "Goodbye")) goodbyeChosen_ = true;
   }
   QPointer<QWidget> alive(target);
   QTest::mouseClick(target, button, {}, at);
@@ -163,7 +164,7 @@ void MonkeyTest::press(QWidget* window) {
 // Opens one of the board's menus with a click on the menu bar (its open handler runs) and
 // clicks one of the items that shows, or closes it again.
 void MonkeyTest::chooseFromMenu() {
-  Form1* board = tk::Forms::ifLoaded<Form1>();
+  BoardWindow* board = static_cast<BoardWindow*>(windows().ifLoaded(tk::WindowId::Board));
   if (!board || !board->isVisible()) return;
   QList<QAction*> tops;
   for (QAction* a : board->menuBar()->actions())
@@ -223,7 +224,7 @@ void MonkeyTest::randomUse() {
       QVERIFY2(!(w->isVisible() && w->inherits("QDialog")), qPrintable(context() + QStringLiteral("a dialog shows")));
     // Only Goodbye takes the board away (there is no other way to close it here); once
     // the program has ended, it is started again.
-    QVERIFY2(tk::Forms::isLoaded<Form1>() || endings_ > ended,
+    QVERIFY2(windows().isLoaded(tk::WindowId::Board) || endings_ > ended,
              qPrintable(context() + QStringLiteral("the board went away")));
     if (endings_ > ended) {
       ended = endings_;
@@ -234,8 +235,8 @@ void MonkeyTest::randomUse() {
   for (auto it = visits_.cbegin(); it != visits_.cend(); ++it) visited << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
   qInfo("seed %u: %d steps (%s), %d menu choices, %d Goodbye exits", seed_, steps, qPrintable(visited.join(u", ")),
         menuChoices_, endings_);
-  unloadAllForms();
-  tk::Forms::unload<ReadMe>();
+  unloadAllWindows();
+  windows().unload(tk::WindowId::ReadMe);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -1,10 +1,11 @@
 // No sound card and no microphone: the engine falls back to its own clock, so sounds and
 // tunes run their course in real time, and recording records nothing and leaves the
 // recording as it was. Nothing is shown.
-#include "app/Form1.h"
-#include "app/SoundSlots.h"
+#include "app/BoardWindow.h"
+#include "board/SoundSlots.h"
 #include "board/BoardDir.h"
 #include "platform/MessageBox.h"
+#include "support/Windows.h"
 
 #include <QApplication>
 #include <QFile>
@@ -18,7 +19,7 @@ class NoDeviceTest : public QObject {
     platform::setMessageHook([this](const QString& text) { messages_ << text; });
   }
   void cleanup() {
-    unloadAllForms();
+    unloadAllWindows();
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(u'\n')));
   }
 
@@ -29,17 +30,17 @@ class NoDeviceTest : public QObject {
       QFile f(dir.wav(recorderSlot));
       return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    Form1& board = tk::Forms::startUp<Form1>();
+    BoardWindow& board = windows().startUp();
     for (int n = 1; n <= 42; ++n) QVERIFY(board.slot(n)->isOpen());
 
     // A tile's sound plays and ends by the clock.
-    QTest::mouseClick(board.tiles[1], Qt::LeftButton);
-    QCOMPARE(board.Label1->caption(), QStringLiteral("B b"));
+    QTest::mouseClick(find<tk::Label>(board, "B"), Qt::LeftButton);
+    QCOMPARE(find<tk::Label>(board, "Label1")->caption(), QStringLiteral("B b"));
     QVERIFY(board.slot(2)->isPlaying());
     QTRY_VERIFY_WITH_TIMEOUT(!board.slot(2)->isPlaying(), 10000);
 
     // A tune moves on.
-    QTest::mouseClick(board.Label7, Qt::LeftButton);
+    QTest::mouseClick(find<tk::Label>(board, "Label7"), Qt::LeftButton);
     QVERIFY(board.slot(musicSlot)->isPlaying());
     QTRY_VERIFY_WITH_TIMEOUT(board.slot(musicSlot)->position() > 200, 10000);
 

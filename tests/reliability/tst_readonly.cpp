@@ -2,12 +2,13 @@
 // root too. The recording cannot be saved; the old file stays, nothing is shown, the board
 // and the new recording still play. The test mounts it in a private mount namespace (its own
 // user namespace when not root) and skips where the system allows neither.
-#include "app/Form1.h"
-#include "app/SoundSlots.h"
+#include "app/BoardWindow.h"
+#include "board/SoundSlots.h"
 #include "board/BoardDir.h"
 #include "media/AudioEngine.h"
 #include "platform/MessageBox.h"
 #include "support/Heard.h"
+#include "support/Windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -75,7 +76,7 @@ class ReadOnlyTest : public QObject {
     const QByteArray before = contents(voice);
 
     {
-      Form1& board = tk::Forms::startUp<Form1>();
+      BoardWindow& board = windows().startUp();
       MediaControl* recorder = board.slot(recorderSlot);
       QVERIFY(recorder->isOpen());
       const int rate = AudioEngine::instance().sampleRate();
@@ -93,9 +94,9 @@ class ReadOnlyTest : public QObject {
       recorder->setCommand(QStringLiteral("prev"));
       recorder->setCommand(QStringLiteral("play"));
       QVERIFY(peak(listen(500)) > 0.1f);
-      QTest::mouseClick(board.tiles[1], Qt::LeftButton);
-      QCOMPARE(board.Label1->caption(), QStringLiteral("B b"));
-      unloadAllForms();
+      QTest::mouseClick(find<tk::Label>(board, "B"), Qt::LeftButton);
+      QCOMPARE(find<tk::Label>(board, "Label1")->caption(), QStringLiteral("B b"));
+      unloadAllWindows();
     }
     QDir::setCurrent(base.path());
     QVERIFY(umount2(QFile::encodeName(dir).constData(), MNT_DETACH) == 0);

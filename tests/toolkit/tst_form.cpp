@@ -1,4 +1,4 @@
-// Windows: the registry of single instances, size requests and screen filling, key preview.
+// Windows: loading and unloading, size requests and screen filling, key preview.
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"
 
@@ -35,6 +35,29 @@ class Probe : public tk::Form {
 
 void deleteUnloaded() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+// The test's one window, made and loaded at its first use, as the window set makes windows.
+Probe* current = nullptr;
+
+Probe& probe() {
+  if (!current) {
+    current = new Probe;
+    current->setDetached([] { current = nullptr; });
+    current->load();
+  }
+  return *current;
+}
+
+void unloadProbe() {
+  if (current) current->unload();
+}
+
+Probe& startProbe() {
+  Probe& form = probe();
+  form.show();
+  form.activateWindow();
+  return form;
+}
+
 }  // namespace
 
 class FormTest : public QObject {
@@ -62,43 +85,43 @@ void FormTest::init() {
 }
 
 void FormTest::cleanup() {
-  tk::Forms::unload<Probe>();
+  unloadProbe();
   deleteUnloaded();
 }
 
 void FormTest::getLoadsOnce() {
-  QVERIFY(!tk::Forms::isLoaded<Probe>());
-  Probe& first = tk::Forms::get<Probe>();
-  Probe& again = tk::Forms::get<Probe>();
+  QVERIFY(!(current != nullptr));
+  Probe& first = probe();
+  Probe& again = probe();
   QCOMPARE(&first, &again);
   QCOMPARE(Probe::loads, 1);
   QVERIFY(!first.isVisible());  // loading does not show
-  QCOMPARE(tk::Forms::ifLoaded<Probe>(), &first);
+  QCOMPARE(current, &first);
 }
 
 // Using a window after it was unloaded loads a new one, whose load handler runs again.
 void FormTest::unloadedWindowLoadsAfresh() {
-  QPointer<Probe> first = &tk::Forms::get<Probe>();
-  tk::Forms::unload<Probe>();
+  QPointer<Probe> first = &probe();
+  unloadProbe();
   QCOMPARE(Probe::unloads, 1);
-  QVERIFY(!tk::Forms::isLoaded<Probe>());
-  QVERIFY(tk::Forms::ifLoaded<Probe>() == nullptr);
+  QVERIFY(!(current != nullptr));
+  QVERIFY(current == nullptr);
   deleteUnloaded();
   QVERIFY(first.isNull());
-  tk::Forms::get<Probe>();
+  probe();
   QCOMPARE(Probe::loads, 2);
-  tk::Forms::unload<Probe>();
-  tk::Forms::unload<Probe>();  // not loaded: nothing runs
+  unloadProbe();
+  unloadProbe();  // not loaded: nothing runs
   QCOMPARE(Probe::unloads, 2);
 }
 
 void FormTest::closingUnloadsOnce() {
-  Probe& form = tk::Forms::startUp<Probe>();
+  Probe& form = startProbe();
   QVERIFY(form.isVisible());
   QVERIFY(form.close());
-  QVERIFY(!tk::Forms::isLoaded<Probe>());
+  QVERIFY(!(current != nullptr));
   form.close();
-  tk::Forms::unload<Probe>();
+  unloadProbe();
   QCOMPARE(Probe::unloads, 1);
 }
 
@@ -106,13 +129,13 @@ void FormTest::closingUnloadsOnce() {
 // already hidden is not.
 void FormTest::showAndHideAreWatched() {
   QSignalSpy told(&tk::FormWatch::instance(), &tk::FormWatch::ShownOrHidden);
-  Probe& form = tk::Forms::get<Probe>();
+  Probe& form = probe();
   form.hide();
   QCOMPARE(told.count(), 0);
   form.show();
   form.hide();
   form.show();
-  tk::Forms::unload<Probe>();
+  unloadProbe();
   QCOMPARE(told.count(), 4);
   for (const QList<QVariant>& args : told) QCOMPARE(args.at(0).value<tk::Form*>(), &form);
 }
@@ -135,7 +158,7 @@ void FormTest::sizeRequest() {
   QFETCH(double, width);
   QFETCH(double, height);
   QFETCH(QSize, granted);
-  Probe& form = tk::Forms::get<Probe>();
+  Probe& form = probe();
   form.setSize(width, height);
   const QSize read(form.Width() / 15, form.Height() / 15);
   const QSize screen = tk::screenTwips() / 15;
@@ -169,7 +192,7 @@ void FormTest::fillScreenCentres_data() {
 void FormTest::fillScreenCentres() {
   QFETCH(bool, shown);
   QFETCH(bool, fixed);
-  Probe& form = tk::Forms::get<Probe>();
+  Probe& form = probe();
   if (fixed) form.setFixedNoControlBox();
   if (shown) {
     form.show();
@@ -192,7 +215,7 @@ void FormTest::fillScreenCentres() {
 // The window's KeyDown comes before the control with the focus sees the key, and the key
 // goes where the handler leaves the focus.
 void FormTest::keyPreviewSeesKeysFirst() {
-  Probe& form = tk::Forms::get<Probe>();
+  Probe& form = probe();
   form.setKeyPreview(true);
   struct Seen {
     int code, shift;
@@ -227,7 +250,7 @@ void FormTest::keyPreviewSeesKeysFirst() {
 }
 
 void FormTest::keyPreviewOff() {
-  Probe& form = tk::Forms::get<Probe>();
+  Probe& form = probe();
   int keyDowns = 0;
   connect(&form, &tk::Form::KeyDown, &form, [&] { ++keyDowns; });
   form.show();

@@ -1,0 +1,127 @@
+#include "app/TitleWindow.h"
+
+#include "toolkit/ControlTable.h"
+#include "toolkit/Pictures.h"
+
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+constexpr tk::ControlSpec title[] = {
+    {.name = "Command1", .kind = tk::Kind::Button, .caption = "GoTo  Tikko",
+     .left = 3690, .top = 5970, .width = 2355, .height = 495,
+     .font = {"MS Sans Serif", 13.5}, .visible = false},
+};
+
+constexpr tk::WindowId activityWindows[] = {tk::WindowId::Board, tk::WindowId::ColorsShapes,
+                                            tk::WindowId::ChalkBoard};
+
+}  // namespace
+
+TitleWindow::TitleWindow(tk::Windows& windows) : windows_(windows) {
+  setObjectName(QStringLiteral("Form4"));
+  setCaption(QStringLiteral("Tikko  by the Tikko team"));
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  setNoTaskBarButton();
+  setGeometry(tk::twipsRect(1920, 1170, 8445, 6195));
+  client()->setMouseTracking(true);
+
+  // The title bitmap, drawn unscaled from the top-left.
+  auto* picture = new tk::Image(client());
+  picture->setObjectName(QStringLiteral("picture"));
+  picture->setStretch(false);
+  picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+  picture->setPicture(tk::readPicture(QStringLiteral(":/stored/title.bmp")));
+  picture->move(0, 0);
+
+  tk::buildControls(client(), title);
+  goButton_ = tk::control<tk::Button>(this, "Command1");
+  connect(client(), &tk::ClientArea::MouseMove, this, &TitleWindow::fitWindows);
+  connect(goButton_, &tk::Button::MouseMove, this, &TitleWindow::fitWindows);
+  connect(goButton_, &tk::Button::Click, this, &TitleWindow::goToTikko);
+  connect(&tk::FormWatch::instance(), &tk::FormWatch::ShownOrHidden, this, [this](tk::Form* form) {
+    if (!windows_.isActivityWindow(form)) return;
+    // From the moment one of them shows, the title is not painted any more: at start-up the
+    // board comes up before the title's first paint, which then never happens.
+    if (form->isVisible()) setUpdatesEnabled(false);
+    settleLater();
+  });
+}
+
+// Its size is the screen's at once, before the window system has maximised it: the size
+// that FitWindows centres on.
+void TitleWindow::showTitle() {
+  released_ = false;
+  setUpdatesEnabled(true);
+  if (const QScreen* s = screen()) setGeometry(s->availableGeometry());
+  showMaximized();
+}
+
+void TitleWindow::showButton() { goButton_->show(); }
+
+void TitleWindow::fitWindows() {
+  const QSize screen = tk::screenTwips();
+  // Each window centres on the title window's size, not its own.
+  const auto fit = [&](tk::Form& form) {
+    form.setSize(float(screen.width()) * 100.0f, float(screen.height()) * 100.0f);
+    form.setPlace((screen.width() - Width()) / 2, (screen.height() - Height()) / 2);
+  };
+  for (const tk::WindowId id : activityWindows) fit(windows_.window(id));
+  goButton_->show();
+}
+
+void TitleWindow::goToTikko() {
+  windows_.window(tk::WindowId::ChalkBoard).show();
+  windows_.window(tk::WindowId::ColorsShapes).show();
+  tk::Form& board = windows_.window(tk::WindowId::Board);
+  board.show();
+  board.raise();
+  board.activateWindow();
+}
+
+// Windows switch by hiding one and showing another in the same handler: deciding once the
+// event loop runs again sees where the switch ends, and never brings the title back between.
+void TitleWindow::settleLater() {
+  if (settling_) return;
+  settling_ = true;
+  QTimer::singleShot(0, this, &TitleWindow::settle);
+}
+
+// The title goes only once a window covering it is on the screen, so that the screen never
+// shows the desktop in between; a window shown but not exposed yet settles again when it is.
+void TitleWindow::settle() {
+  settling_ = false;
+  if (isUnloading()) return;
+  bool shown = false;
+  bool onScreen = false;
+  for (const tk::WindowId id : activityWindows) {
+    tk::Form* form = windows_.ifLoaded(id);
+    if (!form || form->isUnloading() || !form->isVisible() || form->isMinimized()) continue;
+    shown = true;
+    QWindow* native = form->windowHandle();
+    if (native && native->isExposed())
+      onScreen = true;
+    else if (native)
+      native->installEventFilter(this);
+  }
+  if (onScreen && isVisible()) {
+    released_ = true;
+    hide();  // a destroyed window that was not hidden first still counts as shown
+    // A new native window is maximised only by a change of state: showTitle makes one.
+    setWindowState(Qt::WindowNoState);
+    destroy();  // the native window and its back buffer go; showing makes new ones
+  } else if (!shown) {
+    setUpdatesEnabled(true);
+    if (released_) showTitle();
+  }
+}
+
+bool TitleWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Expose && watched->isWindowType()) {
+    watched->removeEventFilter(this);
+    settleLater();
+  }
+  return tk::Form::eventFilter(watched, event);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The title window: the title picture, maximised without a border, with the button that
+// brings the three activity windows up once start-up has opened every sound.
+//
+// It lies behind whichever activity window is shown, unseen, so meanwhile it gives back its
+// native window and with it a back buffer the size of the screen; once none of them is shown
+// any more it is on the screen again, maximised, its button as it was.
+
+#include "toolkit/Controls.h"
+#include "toolkit/Form.h"
+#include "toolkit/Windows.h"
+
+class TitleWindow : public tk::Form {
+  Q_OBJECT
+ public:
+  explicit TitleWindow(tk::Windows& windows);
+
+  void showTitle();  // shown maximised, not modal
+  void showButton();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void fitWindows();
+  void goToTikko();
+  void settleLater();
+  void settle();
+
+  tk::Windows& windows_;
+  tk::Button* goButton_ = nullptr;  // "Command1", "GoTo  Tikko"
+  bool settling_ = false;  // a settle is queued
+  bool released_ = false;  // its native window was given back while covered
+};

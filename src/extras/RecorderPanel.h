@@ -1,0 +1,52 @@
+#pragma once
+// The voice recorder: a grown-up allows it for playing back only or for playing and
+// recording; the child swaps the music strip for the recorder slot's bar, records six seconds
+// into "/voice.wav" while the display counts, and plays it back.
+//
+// The mode lives in no variable: it is which of "Check1", "Label5" and "Label10" show. The
+// "Record" caption shows only while the panel shows, so it never stands alone over the music
+// strip. A new recording replaces the old one: "prev" puts the device at the start of the
+// file before "record".
+
+#include "toolkit/Controls.h"
+#include "toolkit/Form.h"
+
+#include <QObject>
+#include <cstdint>
+
+class BoardHost;
+class MediaControl;
+
+class RecorderPanel : public QObject {
+  Q_OBJECT
+ public:
+  // Finds its menu, "Menurecorder", in the window's menu bar.
+  RecorderPanel(tk::Form& window, BoardHost& host);
+
+  // The start-up hides the bar and its captions, whatever the design showed.
+  void hideBar();
+
+ private:
+  void menuOpens();
+  void allowPlayOnly();
+  void allowPlayAndRecord();
+  void disable();
+  void applySwitch();  // the Click of "Check1"
+  void startRecording();
+  void playBack();
+  void tick();
+
+  MediaControl* recorder() const;
+
+  BoardHost& host_;
+  tk::CheckBox* switch_ = nullptr;           // "Check1", the child's switch
+  tk::Label* recordCaption_ = nullptr;       // "Label3", "Record"
+  tk::Label* playCaption_ = nullptr;         // "Label4", "Play"
+  tk::Label* playAndRecordMode_ = nullptr;   // "Label5"
+  tk::Label* playOnlyMode_ = nullptr;        // "Label10"
+  tk::Timer* seconds_ = nullptr;             // "Timer1", owned by the window
+  QAction* playOnlyItem_ = nullptr;          // "RecordPlay"
+  QAction* playAndRecordItem_ = nullptr;     // "menrecord"
+  QAction* disableItem_ = nullptr;           // "mennorecord"
+  std::int16_t counter = 0;                  // seconds recorded so far
+};

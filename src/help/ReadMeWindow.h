@@ -1,0 +1,23 @@
+#pragma once
+// The Read Me window: the instructions file "inst.hin", read once at load, in a read-only
+// box above the "Done" button. Shown maximised, not modal; "Done" only hides it.
+
+#include "toolkit/Controls.h"
+#include "toolkit/Form.h"
+#include "toolkit/MultiLineBox.h"
+
+class ReadMeWindow : public tk::Form {
+  Q_OBJECT
+ public:
+  ReadMeWindow();
+
+  // Shows the window maximised, in front and active.
+  void showInFront();
+
+ protected:
+  void Form_Load() override;
+
+ private:
+  tk::Button* done_ = nullptr;          // "Command1", "Done"
+  tk::MultiLineBox* text_ = nullptr;    // "Text1", the instructions
+};
