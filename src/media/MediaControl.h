@@ -85,7 +85,8 @@ class MediaControl : public QWidget {
   // While false the bar's Record button cannot be used.
   bool recordEnabled() const { return recordEnabled_; }
   void setRecordEnabled(bool on);
-  // Milliseconds between StatusUpdate events (default 1000; 0 stops them).
+  // Milliseconds between StatusUpdate events; 0 (the default) raises none, so a device
+  // nobody has asked for updates never wakes the program.
   int updateInterval() const { return updateInterval_; }
   void setUpdateInterval(int ms);
 
@@ -112,5 +113,5 @@ class MediaControl : public QWidget {
   bool wait_ = true;
   bool shareable_ = false;
   bool recordEnabled_ = true;
-  int updateInterval_ = 1000;
+  int updateInterval_ = 0;
 };
