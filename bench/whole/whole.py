@@ -31,13 +31,14 @@ A run of the floor measures its start-up, memory and idle cost the same way.
 
 How the sound's time is found. The disk driver renders one period per loop, writes it with
 fwrite(), then sleeps SDL_DISKAUDIODELAY ms (default: one period, rounded down to whole ms).
-Its file is fully buffered by stdio (4096 bytes, two periods of float stereo): the write()
-that the kernel sees, and inotify reports, happens inside the fwrite() of the NEXT period,
-when the buffer holding the two earlier ones is flushed. So a chunk of k periods that
-appears at time t_w was handed over period by period at t_w - k*d, ..., t_w - d, where d is
-the driver's loop time, measured from the spacing of the writes. The sample's period is found
-from its byte offset in the chunk. The chunk sizes seen are printed, so a different buffering
-shows at once.
+Its file is fully buffered by stdio (4096 bytes: two periods of 256 frames of float stereo,
+3.6 of 144): the write() that the kernel sees, and inotify reports, happens inside the
+fwrite() that no longer fits in the buffer, that of the period holding the file's new end
+(the NEXT period when the buffer ends on a period's edge). So a write that brings the file to
+S bytes at time t_w was made during the fwrite of period m = S // P (P bytes a period), and
+period n (the one holding the sample) was handed over at t_w - (m - n)*d, where d is the
+driver's loop time, measured from the spacing of the writes. The chunk sizes seen are
+printed, so a different buffering shows at once.
 """
 
 import argparse
@@ -284,19 +285,25 @@ def read_frames(path, start, count):
 
 def handed_time(writes, frame, period_bytes):
     """When the period holding output frame `frame` was handed to the driver (see the top of
-    this file); None if it has not been written yet. Also the size of its chunk."""
+    this file); None if it has not been written yet. Also the size of its chunk.
+
+    stdio flushes its full buffer inside the fwrite() that does not fit in it any more: the
+    write that brought the file to `size` bytes happened during the fwrite of period
+    size // period_bytes (a whole buffer of 4096 bytes holds two periods of 256 frames, or
+    3.6 of 144: the flush then falls inside a period). The period n holding the frame was
+    handed over (m - n) loop times d before that."""
     offset = frame * SAMPLE.itemsize * OUT_CHANNELS
     prev = 0
     for i, (t, size) in enumerate(writes):
         if size > offset and size > prev:
-            k = max(1, round((size - prev) / period_bytes))
-            j = min(k - 1, (offset - prev) // period_bytes)
+            n, m = offset // period_bytes, size // period_bytes
             # The loop time: from the writes around this one, as a median, so that the gap of
             # an output that rested before the press does not count as loop time.
             pairs = zip(writes[max(0, i - 20):i + 20], writes[max(1, i - 19):i + 21])
-            loops = [(b[0] - a[0]) / max(1, round((b[1] - a[1]) / period_bytes)) for a, b in pairs if b[1] > a[1]]
+            loops = [(b[0] - a[0]) / (b[1] // period_bytes - a[1] // period_bytes)
+                     for a, b in pairs if b[1] // period_bytes > a[1] // period_bytes]
             per_period = statistics.median(loops) if loops else 0.0
-            return t - (k - j) * per_period, size - prev
+            return t - (m - n) * per_period, size - prev
         prev = size
     return None, None
 
@@ -545,9 +552,13 @@ def one_run(args, screen, exe, full, keys_done, floor=False):
             sent, confirmed = screen.key(key)
             wait_events(screen, ino, confirmed + 1.5)
             out = read_frames(tikko.out_path, frames_before, 48000 * 2)
-            score, at = hearing.find(out, 48000, sound, sound_rate)
-            if score > 0.8:
-                t, _ = handed_time(ino.writes, frames_before + int(round(at * 48000)), period_bytes)
+            # The letter over the music: the best whole-sound match (the music lowers the
+            # likeness of the letter's quiet parts, so no part-by-part check).
+            template = hearing.to_rate(sound, sound_rate, 48000, hearing.LISTEN_BELOW)
+            whole = hearing.correlation(hearing.low_pass(hearing.mono(out), 48000), template)
+            at = int(np.argmax(whole)) if len(whole) else 0
+            if len(whole) and whole[at] > 0.6:
+                t, _ = handed_time(ino.writes, frames_before + at, period_bytes)
                 if t is not None:
                     after[int(delay * 1000)] = (t - confirmed) * 1000
         r["key_after_tune"] = after
