@@ -3,6 +3,8 @@
 #include <malloc.h>
 #include <pthread.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -17,7 +19,7 @@ namespace {
 // first is rung out. More are made only when more tunes play at once.
 constexpr std::size_t sparedUpTo = 2;
 
-constexpr const char* soundFonts[] = {
+constexpr const char* debianSoundFonts[] = {
     "/usr/share/sounds/sf2/default-GM.sf2",
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
 };
@@ -28,7 +30,10 @@ constexpr double synthGain = 0.6;
 }  // namespace
 
 SynthPool::SynthPool(int rate, QString soundFont, QString library)
-    : rate_(rate), soundFont_(std::move(soundFont)), library_(std::move(library)) {}
+    : rate_(rate),
+      soundFont_(std::move(soundFont)),
+      library_(std::move(library)),
+      programDir_(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString()) {}
 
 SynthPool::~SynthPool() {
   {
@@ -130,12 +135,26 @@ fluid_synth_t* SynthPool::make() {
   if (!soundFont_.isEmpty()) {
     load(soundFont_);
   } else {
-    for (const char* path : soundFonts)
-      if (load(QString::fromLatin1(path))) break;
+    char* fluidDefault = nullptr;  // FluidSynth's own string: not ours to free
+    fl->fluid_settings_getstr_default(settings, "synth.default-soundfont", &fluidDefault);
+    for (const QString& path : soundFontSearch(programDir_, QString::fromLocal8Bit(fluidDefault)))
+      if (load(path)) break;
   }
   // Reading the SoundFont leaves a few MiB of freed parse buffers behind in the heap.
   malloc_trim(0);
   return s;
+}
+
+QStringList SynthPool::soundFontSearch(const QString& programDir, const QString& fluidDefault) {
+  QStringList search;
+  if (!programDir.isEmpty()) {
+    const QDir dir(programDir);
+    for (const QString& name : dir.entryList({QStringLiteral("*.sf2")}, QDir::Files, QDir::Name))
+      search << dir.filePath(name);
+  }
+  for (const char* path : debianSoundFonts) search << QString::fromLatin1(path);
+  if (!fluidDefault.isEmpty()) search << fluidDefault;
+  return search;
 }
 
 // After a reset the voices still release and the reverb still rings for a while: let it ring

@@ -9,6 +9,7 @@
 // there are no synths, and the tunes, silent, still run theirs. UI thread, but for the worker.
 
 #include <QString>
+#include <QStringList>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -25,6 +26,7 @@ struct SynthLibrary;
 class SynthPool {
  public:
   // `soundFont` names the SoundFont file, `library` FluidSynth's; empty means the system's.
+  // The system's SoundFont is the first of soundFontSearch() that loads.
   explicit SynthPool(int rate, QString soundFont = {}, QString library = {});
   ~SynthPool();  // waits for the worker, then deletes the synths; none may be in use
   SynthPool(const SynthPool&) = delete;
@@ -45,6 +47,12 @@ class SynthPool {
   // The functions to drive the synths with; set once take() has given one.
   const SynthLibrary* functions() const;
 
+  // Where the system's SoundFont is looked for, in this order: any SoundFont (*.sf2, by
+  // name) in `programDir`, the folder of the program file, where a Windows installation
+  // keeps one; Debian's General MIDI SoundFont; `fluidDefault`, FluidSynth's own default
+  // ("synth.default-soundfont", set when FluidSynth was built). Empty paths are left out.
+  static QStringList soundFontSearch(const QString& programDir, const QString& fluidDefault);
+
  private:
   fluid_synth_t* make();  // with mutex_ not held
   void ringOut(fluid_synth_t* synth);
@@ -54,6 +62,7 @@ class SynthPool {
   int rate_;
   QString soundFont_;
   QString library_;
+  QString programDir_;  // where the program's own SoundFont may lie; read on the UI thread
 
   mutable std::mutex mutex_;  // guards everything below
   std::condition_variable changed_;

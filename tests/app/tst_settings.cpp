@@ -6,15 +6,17 @@
 #include "colors_shapes/ColorsShapesWindow.h"
 #include "help/ReadMeWindow.h"
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "platform/Clock.h"
 #include "platform/KeyLock.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/Programs.h"
 #include "support/Heard.h"
+#include "support/PictureFiles.h"
 #include "support/ProgramDir.h"
-#include "toolkit/Pictures.h"
 #include "support/Windows.h"
+#include "toolkit/Pictures.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -30,25 +32,6 @@
 namespace {
 
 constexpr int rate = 48000;
-
-QByteArray iconBytes(QRgb colour) {
-  QImage image(32, 32, QImage::Format_ARGB32);
-  image.fill(colour);
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "ICO");
-  return buffer.data();
-}
-
-// A cursor file: an icon file with type 2 and the hot spot where an icon keeps its planes
-// and bit count.
-QByteArray cursorBytes(QRgb colour, int hotX, int hotY) {
-  QByteArray data = iconBytes(colour);
-  data[2] = 2;
-  qToLittleEndian(quint16(hotX), data.data() + 10);
-  qToLittleEndian(quint16(hotY), data.data() + 12);
-  return data;
-}
 
 // The state letter of /proc/<pid>/stat; true while the process runs (not gone, not a zombie).
 bool running(qint64 pid) {
@@ -112,20 +95,15 @@ struct AtEnd {
   int handled = 0;
 };
 
-// A program directory of the test's own with the message box, the process end and the clock
-// replaced; the board loads at its first use, on what the test put in the directory.
-struct Fixture {
-  ProgramDir dir{ProgramDir::Seed::Empty};
-  QStringList messages;
+// The test's windows with the process end and the clock replaced as well; the board loads at
+// its first use, on what the test put in the directory.
+struct Fixture : WindowFixture {
   std::vector<AtEnd> ends;
   FakeClock clock;
   int handled = 0;  // events the clock posted that have run
   QObject posted;   // their receiver: what is left when the fixture goes is dropped with it
 
-  BoardWindow& board() { return windows().board(); }
-
   Fixture() {
-    platform::setMessageHook([this](const QString& text) { messages << text; });
     platform::setClockHook([this] { return clock.read(); });
     platform::setEndProcessHook([this] {
       AtEnd e;
@@ -144,14 +122,8 @@ struct Fixture {
     });
   }
 
+  // The windows are unloaded after these, by the window fixture.
   ~Fixture() {
-    windows().unload(tk::WindowId::ReadMe);
-    windows().unload(tk::WindowId::Board);
-    windows().unload(tk::WindowId::ColorsShapes);
-    windows().unload(tk::WindowId::ChalkBoard);
-    windows().unload(tk::WindowId::Title);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    platform::setMessageHook(nullptr);
     platform::setClockHook(nullptr);
     platform::setEndProcessHook(nullptr);
     platform::setKeyLock(false);
@@ -183,11 +155,11 @@ class TestSettings : public QObject {
   std::optional<Fixture> f;
 
  private slots:
-  void initTestCase() { AudioEngine::useManualOutput(rate, 256); }
+  void initTestCase() { TestAudio::useManualOutput(rate, 256); }
   void init() { f.emplace(); }
   void cleanup() {
     f.reset();
-    AudioEngine::instance().pull(rate);  // let whatever still plays finish
+    TestAudio::pull(rate);  // let whatever still plays finish
   }
 
   void menuLock_data() {
@@ -265,9 +237,9 @@ class TestSettings : public QObject {
   }
 
   void goodbyeExit() {
-    f->dir.writeBytes(QStringLiteral("TEDBYE.ICO"), iconBytes(qRgb(0, 0, 255)));
-    f->dir.writeTone(QStringLiteral("bye.WAV"), 440);
-    VolumeProgram mixer(f->dir);
+    f->dir().writeBytes(QStringLiteral("TEDBYE.ICO"), iconFile({solidImage(QSize(32, 32), qRgb(0, 0, 255))}));
+    f->dir().writeTone(QStringLiteral("bye.WAV"), 440);
+    VolumeProgram mixer(f->dir());
     BoardWindow& board = f->board();
     QVERIFY(platform::keyLockSet());
     find<QAction>(board, "Volumeon")->trigger();
@@ -279,7 +251,7 @@ class TestSettings : public QObject {
     // The wait plays on: each reading of the clock mixes another 100 ms.
     std::vector<float> mix;
     f->clock.onRead = [&] {
-      const std::vector<float> more = AudioEngine::instance().pull(rate / 10);
+      const std::vector<float> more = TestAudio::pull(rate / 10);
       mix.insert(mix.end(), more.begin(), more.end());
     };
     bool lockedDuringWait = false;
@@ -297,15 +269,15 @@ class TestSettings : public QObject {
     QVERIFY(!end.form2);
     QVERIFY(!end.form3);
     QVERIFY(!end.form4);
-    QCOMPARE(end.picture, f->dir.file(QStringLiteral("TEDBYE.ICO")));
-    QVERIFY(findSound(mix, rate, f->dir.file(QStringLiteral("bye.WAV"))).found);
+    QCOMPARE(end.picture, f->dir().file(QStringLiteral("TEDBYE.ICO")));
+    QVERIFY(findSound(mix, rate, f->dir().file(QStringLiteral("bye.WAV"))).found);
     QCOMPARE(end.clockReads, 6);  // ends at the first reading two seconds after the start
     QVERIFY(lockedDuringWait);
     QVERIFY(!end.keyLock);
     // The board's own unload step did not run: its slots never got "close".
     QVERIFY(windows().isLoaded(tk::WindowId::Board));
     QCOMPARE(board.slot(1)->command(), QStringLiteral("Open"));
-    QVERIFY(f->messages.isEmpty());
+    QVERIFY(f->messages().isEmpty());
   }
 
   void goodbyeExitWithoutFiles() {
@@ -315,7 +287,7 @@ class TestSettings : public QObject {
     QCOMPARE(f->ends.size(), std::size_t(1));
     QVERIFY(!f->ends.front().keyLock);
     QVERIFY(!f->ends.front().form4);
-    QVERIFY(f->messages.isEmpty());
+    QVERIFY(f->messages().isEmpty());
   }
 
   void goodbyeWait_data() {
@@ -359,7 +331,7 @@ class TestSettings : public QObject {
     QFETCH(bool, volumeOpen);
     QFETCH(bool, closeBoard);
     QFETCH(int, exits);
-    VolumeProgram mixer(f->dir);
+    VolumeProgram mixer(f->dir());
     QPointer<BoardWindow> board = &f->board();
     std::int32_t mixerPid = 0;
     if (volumeOpen) {
@@ -419,10 +391,10 @@ class TestSettings : public QObject {
       switch (step.unicode()) {
         case 'P': find<QAction>(board, "curpoint")->trigger(); break;
         case 'T': find<QAction>(board, "curteddy")->trigger(); break;
-        case 'G': f->dir.writeBytes(file, cursorBytes(qRgb(200, 30, 30), 5, 7)); break;
-        case 'B': f->dir.writeBytes(file, QByteArray("not a cursor")); break;
-        case 'M': f->dir.remove(file); break;
-        case 'A': QVERIFY(QFile::copy(QStringLiteral(TIKKO_ASSETS_DIR "/teddy.cur"), f->dir.file(file))); break;
+        case 'G': f->dir().writeBytes(file, cursorFile(solidImage(QSize(32, 32), qRgb(200, 30, 30)), QPoint(5, 7))); break;
+        case 'B': f->dir().writeBytes(file, QByteArray("not a cursor")); break;
+        case 'M': f->dir().remove(file); break;
+        case 'A': QVERIFY(QFile::copy(QStringLiteral(TIKKO_ASSETS_DIR "/teddy.cur"), f->dir().file(file))); break;
       }
     }
     QVERIFY(find<tk::Label>(board, "colorshapes")->cursor() == colorshapes);
