@@ -49,13 +49,13 @@ SCREEN = "-screen 0 1280x1024x24"
 NO_DISPLAY = 75  # the inner run could not use its display: try another
 
 
-def under_xvfb(argv):
+def under_xvfb(argv, screens):
     check(shutil.which("xvfb-run") is not None, "missing tool: xvfb-run (run scripts/setup.sh)")
     for _ in range(4):
         number = random.randint(100, 4000)
         with tempfile.TemporaryDirectory() as scratch:
             started = os.path.join(scratch, "started")
-            code = subprocess.call(["xvfb-run", "-a", "-n", str(number), "-s", SCREEN,
+            code = subprocess.call(["xvfb-run", "-a", "-n", str(number), "-s", screens,
                                     sys.executable, os.path.abspath(__file__),
                                     "--inside", started] + argv)
             # No start at all: Xvfb could not take the display it was given.
@@ -74,7 +74,7 @@ def main():
     parser.add_argument("--inside", metavar="STARTED", help="already under xvfb-run: touch this")
     args = parser.parse_args()
     if not args.inside:
-        return under_xvfb(sys.argv[1:])
+        return under_xvfb(sys.argv[1:], scenarios.SCREENS.get(args.scenario, SCREEN))
     open(args.inside, "w").close()
 
     desktop.require_tools()
