@@ -3,29 +3,42 @@ in a fresh program directory seeded from assets/, on an X server (run under xvfb
 openbox as the window manager and SDL's disk driver as the sound card.
 
     xvfb-run -a -s "-screen 0 1280x1024x24" /usr/bin/python3 bench/whole/whole.py \
-        --tikko build/tikko --assets assets [--runs 5] [--keys 8]
+        --tikko build/tikko --floor build/bench/whole/tikko_floor --assets assets \
+        [--rounds 7] [--keys 8] [--base other/build/tikko]
+
+Rounds alternate the programs in the same minutes, one start of each a round: the floor (a
+bare Qt window of the board's kind, floor.cpp), the program, and another build of the
+program when --base names one. The machine is shared, so only figures taken in the same
+rounds compare.
 
 With BENCH_DAMAGES=1 in the environment it prints, for each start, when each window mapped
 and every area the X server reported drawn (ms after launch), to see what the start-up waits on.
 
-Each run (after one warm-up run that only starts the program) measures:
+Each run of the program (after one warm-up start of each program) measures:
   - launch (just before fork) to the board window mapped (MapNotify) and to the board fully
     drawn (the last damage the X server reports before the screen stays unchanged);
   - RSS and PSS (/proc/PID/smaps_rollup) five seconds after launch, music off, and five
     seconds after a click on "Start Music 1";
   - CPU share and wake-ups per second over ten idle seconds, music off and with a tune;
   - key press (XTEST, timed when the server has confirmed it) to the first non-silent sample
-    of the letter handed to the sound driver, and to the letter drawn on the screen.
+    of the letter handed to the sound driver, and to the letter drawn on the screen;
+  - a click on a tune to its first note handed to the driver (the file's own lead-in taken
+    off): the first tune of the run, then tunes started after "Stop Music"; the pointer
+    rests on the button for 0.3 s before each of these clicks, as a person's does;
+  - a key pressed 20, 60 and 100 ms after a click on another tune, to its sound (found in the
+    music by correlation with the letter's file).
+A run of the floor measures its start-up, memory and idle cost the same way.
 
 How the sound's time is found. The disk driver renders one period per loop, writes it with
 fwrite(), then sleeps SDL_DISKAUDIODELAY ms (default: one period, rounded down to whole ms).
-Its file is fully buffered by stdio (4096 bytes, two periods of float stereo): the write()
-that the kernel sees, and inotify reports, happens inside the fwrite() of the NEXT period,
-when the buffer holding the two earlier ones is flushed. So a chunk of k periods that
-appears at time t_w was handed over period by period at t_w - k*d, ..., t_w - d, where d is
-the driver's loop time, measured from the spacing of the writes. The sample's period is found
-from its byte offset in the chunk. The chunk sizes seen are printed, so a different buffering
-shows at once.
+Its file is fully buffered by stdio (4096 bytes: two periods of 256 frames of float stereo,
+3.6 of 144): the write() that the kernel sees, and inotify reports, happens inside the
+fwrite() that no longer fits in the buffer, that of the period holding the file's new end
+(the NEXT period when the buffer ends on a period's edge). So a write that brings the file to
+S bytes at time t_w was made during the fwrite of period m = S // P (P bytes a period), and
+period n (the one holding the sample) was handed over at t_w - (m - n)*d, where d is the
+driver's loop time, measured from the spacing of the writes. The chunk sizes seen are
+printed, so a different buffering shows at once.
 """
 
 import argparse
@@ -50,6 +63,7 @@ import layout as L  # noqa: E402
 from desktop import px  # noqa: E402
 from program import Tikko, OUT_CHANNELS, SAMPLE  # noqa: E402
 from scenarios import client_top  # noqa: E402
+import hearing  # noqa: E402
 
 # Keys whose sound file starts with sound at once (no lead-in), so that the first non-silent
 # output sample is the start of the sound.
@@ -57,6 +71,10 @@ KEYS = "aeofhilmnrsuxy"
 SILENT = 1e-5          # output samples at or below this are silence
 QUIET_DRAWN = 1.0      # the board counts as drawn when nothing is drawn for this long
 IN_MODIFY = 0x2
+NEUTRAL = (640, 1015)               # where the pointer waits at each launch: the board's foot
+HOVER = 0.3                        # seconds the pointer rests on a tune button before its click
+LABEL8 = (4185, 240, 1260, 825)    # "Start  Music 2"
+LABEL9 = (5625, 240, 1260, 825)    # "Start  Music 3"
 
 TARGETS = {
     "launch_mapped_ms": None,
@@ -155,6 +173,10 @@ class Screen:
         xtest.fake_input(self.d, X.KeyRelease, code)
         self.d.flush()
         return sent, confirmed
+
+    def move(self, x, y):
+        xtest.fake_input(self.d, X.MotionNotify, x=x, y=y)
+        self.d.sync()
 
     def click(self, x, y):
         xtest.fake_input(self.d, X.MotionNotify, x=x, y=y)
@@ -263,21 +285,83 @@ def read_frames(path, start, count):
 
 def handed_time(writes, frame, period_bytes):
     """When the period holding output frame `frame` was handed to the driver (see the top of
-    this file); None if it has not been written yet. Also the size of its chunk."""
+    this file); None if it has not been written yet. Also the size of its chunk.
+
+    stdio flushes its full buffer inside the fwrite() that does not fit in it any more: the
+    write that brought the file to `size` bytes happened during the fwrite of period
+    size // period_bytes (a whole buffer of 4096 bytes holds two periods of 256 frames, or
+    3.6 of 144: the flush then falls inside a period). The period n holding the frame was
+    handed over (m - n) loop times d before that."""
     offset = frame * SAMPLE.itemsize * OUT_CHANNELS
     prev = 0
     for i, (t, size) in enumerate(writes):
         if size > offset and size > prev:
-            k = max(1, round((size - prev) / period_bytes))
-            j = min(k - 1, (offset - prev) // period_bytes)
+            n, m = offset // period_bytes, size // period_bytes
             # The loop time: from the writes around this one, as a median, so that the gap of
             # an output that rested before the press does not count as loop time.
             pairs = zip(writes[max(0, i - 20):i + 20], writes[max(1, i - 19):i + 21])
-            loops = [(b[0] - a[0]) / max(1, round((b[1] - a[1]) / period_bytes)) for a, b in pairs if b[1] > a[1]]
+            loops = [(b[0] - a[0]) / (b[1] // period_bytes - a[1] // period_bytes)
+                     for a, b in pairs if b[1] // period_bytes > a[1] // period_bytes]
             per_period = statistics.median(loops) if loops else 0.0
-            return t - (k - j) * per_period, size - prev
+            return t - (m - n) * per_period, size - prev
         prev = size
     return None, None
+
+
+def midi_first_note_s(path):
+    """Seconds from the start of a standard MIDI file to its first note-on (tempo changes
+    before it included)."""
+    data = open(path, "rb").read()
+    division = struct.unpack(">H", data[12:14])[0]
+    pos, events = 14, []  # (tick, kind, value)
+    while pos + 8 <= len(data):
+        kind, size = data[pos:pos + 4], struct.unpack(">I", data[pos + 4:pos + 8])[0]
+        track, pos = data[pos + 8:pos + 8 + size], pos + 8 + size
+        if kind != b"MTrk":
+            continue
+        i, tick, status = 0, 0, 0
+        while i < len(track):
+            delta = 0
+            while True:
+                b = track[i]; i += 1
+                delta = (delta << 7) | (b & 0x7F)
+                if b < 0x80:
+                    break
+            tick += delta
+            if track[i] >= 0x80:
+                status = track[i]; i += 1
+            if status == 0xFF:
+                meta = track[i]; i += 1
+                n = 0
+                while True:
+                    b = track[i]; i += 1
+                    n = (n << 7) | (b & 0x7F)
+                    if b < 0x80:
+                        break
+                if meta == 0x51:
+                    events.append((tick, 0, int.from_bytes(track[i:i + 3], "big")))
+                i += n
+            elif status in (0xF0, 0xF7):
+                n = 0
+                while True:
+                    b = track[i]; i += 1
+                    n = (n << 7) | (b & 0x7F)
+                    if b < 0x80:
+                        break
+                i += n
+            else:
+                size2 = 1 if status & 0xF0 in (0xC0, 0xD0) else 2
+                if status & 0xF0 == 0x90 and track[i + 1] > 0:
+                    events.append((tick, 1, 0))
+                i += size2
+    tempo, last, seconds = 500000, 0, 0.0
+    for tick, kind, value in sorted(events):
+        seconds += (tick - last) * tempo / 1e6 / division
+        last = tick
+        if kind == 1:
+            return seconds
+        tempo = value
+    return 0.0
 
 
 # ---- one run ---------------------------------------------------------------------
@@ -286,6 +370,7 @@ class Bench(Tikko):
     """The e2e harness's program, with the media log on (it names the period) and any extra
     environment given on the command line, which wins over the harness's own."""
     extra_env = {}
+    title = "   Tikko"
 
     def start(self):
         import subprocess
@@ -305,26 +390,29 @@ def median(xs):
     return statistics.median(xs) if xs else float("nan")
 
 
-def one_run(args, screen, full, keys_done):
+def one_run(args, screen, exe, full, keys_done, floor=False):
     import tempfile
     workdir = tempfile.mkdtemp(prefix="tikko-bench-")
-    tikko = Bench(args.tikko, args.assets, workdir)
+    tikko = Bench(exe, args.assets, workdir)
+    if floor:
+        tikko.title = "Tikko floor"
     tikko.extra_env = dict(kv.split("=", 1) for kv in args.env)
     open(tikko.out_path, "wb").close()
     ino = Inotify(tikko.out_path) if full else None  # SDL's "wb" truncates this same file
     screen.maps.clear()
     screen.damages.clear()
     r = {}
+    screen.move(*NEUTRAL)  # away from the music strip, where a resting pointer loads the synth
     try:
         launched = now()
         tikko.start()
         pid = tikko.proc.pid
 
         def board_mapped():
-            return any(title == "   Tikko" for _, _, title in screen.maps)
+            return any(title == tikko.title for _, _, title in screen.maps)
         if not wait_events(screen, ino, launched + 30, board_mapped):
             raise SystemExit("the board never mapped")
-        mapped = next(t for t, _, title in screen.maps if title == "   Tikko")
+        mapped = next(t for t, _, title in screen.maps if title == tikko.title)
         r["launch_mapped_ms"] = (mapped - launched) * 1000
 
         def quiet():
@@ -336,7 +424,14 @@ def one_run(args, screen, full, keys_done):
         if os.environ.get("BENCH_DAMAGES"):
             print("maps", [(round((t - launched) * 1000, 1), title) for t, _, title in screen.maps])
             print("damages", [(round((x[0] - launched) * 1000, 1),) + tuple(x[1:]) for x in screen.damages])
-        if not full:
+        if floor and full:
+            wait_events(screen, ino, launched + 5)
+            r["rss_off_mib"], r["pss_off_mib"] = smaps_rollup(pid)
+            r["xshm_off_mib"] = xshm_mib(pid)
+            cpu, cpu_stat, wake, per = idle_cost(screen, ino, pid, args.idle)
+            r["cpu_off_pct"], r["cpu_off_stat_pct"], r["wakeups_off_s"] = cpu, cpu_stat, wake
+            r["threads_off"] = per
+        if not full or floor:
             return r
 
         # The board in front, and where its client area starts.
@@ -403,16 +498,70 @@ def one_run(args, screen, full, keys_done):
         r["key_sound_ms"] = median(sound_ms)
         r["key_screen_ms"] = median(screen_ms)
 
-        # A tune.
-        screen.click(x0 + px(L.LABEL7[0]) + px(L.LABEL7[2]) // 2, y0 + px(L.LABEL7[1]) + px(L.LABEL7[3]) // 2)
-        clicked = now()
-        wait_events(screen, ino, clicked + 5)
+        def centre(rect):
+            return x0 + px(rect[0]) + px(rect[2]) // 2, y0 + px(rect[1]) + px(rect[3]) // 2
+        tunes = [centre(L.LABEL7), centre(LABEL8), centre(LABEL9)]
+        stop_music = centre(L.STOPMUSIC)
+        lead_in = [midi_first_note_s(tikko.asset("music%d.mid" % n)) for n in (1, 2, 3)]
+
+        def output_end():
+            return ino.writes[-1][1] // (SAMPLE.itemsize * OUT_CHANNELS) if ino.writes else 0
+
+        def tune_onset_ms(n):
+            """Clicks tune n (0-2) and returns the click to its first note handed over, ms.
+            The pointer rests on the button for HOVER seconds first, as a person's does."""
+            screen.move(*tunes[n])
+            wait_events(screen, ino, now() + HOVER)
+            frames_before = output_end()
+            screen.click(*tunes[n])
+            clicked = now()
+            wait_events(screen, ino, clicked + 0.6)
+            out = read_frames(tikko.out_path, frames_before, 48000)
+            loud = np.flatnonzero(np.abs(out).max(axis=1) > SILENT)
+            if not len(loud):
+                return None
+            t, _ = handed_time(ino.writes, frames_before + int(loud[0]), period_bytes)
+            return None if t is None else (t - clicked - lead_in[n]) * 1000
+
+        # The first tune: FluidSynth and the SoundFont may load now.
+        r["tune_first_ms"] = tune_onset_ms(0)
+        wait_events(screen, ino, now() + 4.4)
         out = read_frames(tikko.out_path, max(0, ino.writes[-1][1] // 8 - 48000), 48000)
         r["music_heard"] = bool(np.abs(out).max() > 1e-3) if len(out) else False
         r["rss_music_mib"], r["pss_music_mib"] = smaps_rollup(pid)
         cpu, cpu_stat, wake, per = idle_cost(screen, ino, pid, args.idle)
         r["cpu_music_pct"], r["cpu_music_stat_pct"], r["wakeups_music_s"] = cpu, cpu_stat, wake
         r["threads_music"] = per
+
+        # Later tunes, each after "Stop Music": the stopped one is closed by the click.
+        later = []
+        for n in (1, 2, 0):
+            screen.click(*stop_music)
+            wait_events(screen, ino, now() + 0.8)
+            later.append(tune_onset_ms(n))
+        r["tune_later_all"] = [x for x in later if x is not None]
+
+        # A key shortly after a click that changes the tune.
+        after = {}
+        for j, delay in enumerate((0.02, 0.06, 0.1)):
+            key = KEYS[(keys_done + j) % len(KEYS)]
+            sound, sound_rate = hearing.read_wav(tikko.asset(key + ".WAV"))
+            frames_before = output_end()
+            screen.click(*tunes[(j + 1) % 3])
+            wait_events(screen, ino, now() + delay)
+            sent, confirmed = screen.key(key)
+            wait_events(screen, ino, confirmed + 1.5)
+            out = read_frames(tikko.out_path, frames_before, 48000 * 2)
+            # The letter over the music: the best whole-sound match (the music lowers the
+            # likeness of the letter's quiet parts, so no part-by-part check).
+            template = hearing.to_rate(sound, sound_rate, 48000, hearing.LISTEN_BELOW)
+            whole = hearing.correlation(hearing.low_pass(hearing.mono(out), 48000), template)
+            at = int(np.argmax(whole)) if len(whole) else 0
+            if len(whole) and whole[at] > 0.6:
+                t, _ = handed_time(ino.writes, frames_before + at, period_bytes)
+                if t is not None:
+                    after[int(delay * 1000)] = (t - confirmed) * 1000
+        r["key_after_tune"] = after
         return r
     finally:
         tikko.stop()
@@ -424,79 +573,141 @@ def one_run(args, screen, full, keys_done):
 
 
 def summary(runs, name):
-    xs = [r[name] for r in runs if name in r and r[name] == r[name]]
-    return (median(xs), min(xs), max(xs)) if xs else (float("nan"),) * 3
+    """Median, p90, min and max of one figure over the runs that have it."""
+    xs = [r[name] for r in runs if r.get(name) is not None and r[name] == r[name]]
+    return spread(xs)
+
+
+def spread(xs):
+    if not xs:
+        return (float("nan"),) * 4
+    return median(xs), float(np.percentile(xs, 90)), min(xs), max(xs)
+
+
+def cell(fig):
+    m, p90, lo, hi = fig
+    if m != m:
+        return "-"
+    return "%.2f (p90 %.2f; %.2f-%.2f)" % (m, p90, lo, hi)
+
+
+ROWS = [
+    # label, per-run key or a function of the runs giving all samples, target
+    ("launch to window mapped (ms)", "launch_mapped_ms", ""),
+    ("launch to window fully drawn (ms)", "launch_drawn_ms", "<= 1.2 x floor"),
+    ("RSS, music off (MiB)", "rss_off_mib", "<= 40"),
+    ("PSS, music off (MiB)", "pss_off_mib", ""),
+    ("of it X shared-memory back buffers, memfd:xorg (MiB)", "xshm_off_mib", ""),
+    ("RSS, tune playing (MiB)", "rss_music_mib", "<= 50"),
+    ("PSS, tune playing (MiB)", "pss_music_mib", ""),
+    ("idle CPU, music off (% of a core, schedstat)", "cpu_off_pct", "< 0.2"),
+    ("idle CPU, music off (% of a core, utime+stime)", "cpu_off_stat_pct", ""),
+    ("wake-ups/s, music off", "wakeups_off_s", "0"),
+    ("CPU, tune playing (% of a core, schedstat)", "cpu_music_pct", ""),
+    ("wake-ups/s, tune playing", "wakeups_music_s", ""),
+    ("key to sound, first press after the output rested (ms)", "key_sound_rested_ms", "<= 5.3"),
+    ("key to sound handed to the driver (ms)", lambda rs: [x for r in rs for x in r.get("key_sound_all", [])],
+     "p90 <= 5.3"),
+    ("key to letter on the screen (ms)", lambda rs: [x for r in rs for x in r.get("key_screen_all", [])], "< 8"),
+    ("first tune click to its first note (ms)", "tune_first_ms", "< 30"),
+    ("later tune clicks to the first note (ms)", lambda rs: [x for r in rs for x in r.get("tune_later_all", [])],
+     "< 30"),
+    ("key 20 ms after a tune click, to its sound (ms)", lambda rs: [r["key_after_tune"][20] for r in rs
+                                                                     if 20 in r.get("key_after_tune", {})],
+     "key + 5.3"),
+    ("key 60 ms after a tune click, to its sound (ms)", lambda rs: [r["key_after_tune"][60] for r in rs
+                                                                     if 60 in r.get("key_after_tune", {})],
+     "key + 5.3"),
+    ("key 100 ms after a tune click, to its sound (ms)", lambda rs: [r["key_after_tune"][100] for r in rs
+                                                                      if 100 in r.get("key_after_tune", {})],
+     "key + 5.3"),
+]
 
 
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--tikko", required=True)
+    p.add_argument("--floor", help="the floor program (bench/whole/floor.cpp); none: no floor")
+    p.add_argument("--base", help="another build of the program, measured in the same rounds")
     p.add_argument("--assets", required=True)
-    p.add_argument("--runs", type=int, default=5)
+    p.add_argument("--rounds", "--runs", type=int, default=7, dest="rounds")
     p.add_argument("--keys", type=int, default=8, help="key presses per run")
     p.add_argument("--idle", type=float, default=10.0, help="seconds of each CPU window")
     p.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
                    help="extra environment for the program (to try a change)")
+    p.add_argument("--startup-only", action="store_true",
+                   help="only the start-up of each program each round (quick, for many rounds)")
     p.add_argument("--keep", action="store_true", help="keep each run's folder")
     p.add_argument("--verbose", action="store_true", help="print each run and each thread")
     args = p.parse_args()
-    args.tikko, args.assets = os.path.abspath(args.tikko), os.path.abspath(args.assets)
+    args.assets = os.path.abspath(args.assets)
     os.environ.pop("QT_QPA_PLATFORM", None)
+
+    programs = [("program", os.path.abspath(args.tikko), False)]
+    if args.base:
+        programs.append(("base", os.path.abspath(args.base), False))
+    if args.floor:
+        programs.insert(0, ("floor", os.path.abspath(args.floor), True))
 
     desk = desktop.Desktop(os.environ.get("TMPDIR", "/tmp"), "/tmp", "bench")
     desk.start_window_manager()
     screen = Screen()
-    runs = []
+    runs = {name: [] for name, _, _ in programs}
     try:
-        one_run(args, screen, full=False, keys_done=0)  # warm-up: caches, fonts, page cache
-        for i in range(args.runs):
-            r = one_run(args, screen, full=True, keys_done=i * args.keys)
-            runs.append(r)
-            if args.verbose:
-                print("run %d:" % (i + 1), {k: (round(v, 2) if isinstance(v, float) else v)
-                                            for k, v in r.items() if not k.startswith(("threads", "key_"))})
-                for phase in ("threads_off", "threads_music"):
-                    print("   ", phase, {k: (round(c, 3), round(w, 1)) for k, (c, w) in r[phase].items()})
-                print("    key->sound ms", [round(x, 2) for x in r["key_sound_all"]])
-                print("    key->screen ms", [round(x, 2) for x in r["key_screen_all"]])
+        for name, exe, floor in programs:  # warm-up: caches, fonts, page cache
+            one_run(args, screen, exe, full=False, keys_done=0, floor=floor)
+        for i in range(args.rounds):
+            # Each round in another order, so that no program always follows the same one.
+            order = programs[i % len(programs):] + programs[:i % len(programs)]
+            for name, exe, floor in order:
+                r = one_run(args, screen, exe, full=not args.startup_only, keys_done=i * args.keys, floor=floor)
+                runs[name].append(r)
+                if args.verbose:
+                    print("round %d %s:" % (i + 1, name),
+                          {k: (round(v, 2) if isinstance(v, float) else v)
+                           for k, v in r.items() if not k.startswith(("threads", "key_", "tune_later"))})
+                    for phase in ("threads_off", "threads_music"):
+                        if phase in r:
+                            print("   ", phase, {k: (round(c, 3), round(w, 1)) for k, (c, w) in r[phase].items()})
+                    for k in ("key_sound_all", "key_screen_all", "tune_later_all"):
+                        if k in r:
+                            print("   ", k, [round(x, 2) for x in r[k]])
+                    if "key_after_tune" in r:
+                        print("    key_after_tune", {k: round(v, 2) for k, v in r["key_after_tune"].items()})
+                sys.stdout.flush()
     finally:
         desk.stop()
 
-    sound_all = [x for r in runs for x in r["key_sound_all"]]
-    screen_all = [x for r in runs for x in r["key_screen_all"]]
+    main_runs = runs["program"]
+    if args.startup_only:
+        print()
+        print("%d rounds of start-ups, alternating %s; CPUs %s. Each cell: median (p90; min-max)."
+              % (args.rounds, ", ".join(n for n, _, _ in programs), sorted(os.sched_getaffinity(0))))
+        for key in ("launch_mapped_ms", "launch_drawn_ms"):
+            print(key, "  ".join("%s %s" % (n, cell(summary(runs[n], key))) for n in runs))
+        return
     print()
-    print("%d runs after a warm-up; %d key presses; period %s frames; disk chunks %s bytes; music heard %s"
-          % (len(runs), len(sound_all), sorted({r["period_frames"] for r in runs}),
-             sorted({c for r in runs for c in r["chunk_bytes"]}), all(r["music_heard"] for r in runs)))
+    print("%d rounds after a warm-up, alternating %s; period %s frames; disk chunks %s bytes; music heard %s;"
+          " CPUs %s" % (args.rounds, ", ".join(n for n, _, _ in programs),
+                        sorted({r["period_frames"] for r in main_runs}),
+                        sorted({c for r in main_runs for c in r["chunk_bytes"]}),
+                        all(r["music_heard"] for r in main_runs), sorted(os.sched_getaffinity(0))))
+    print("Each cell: median (p90; min-max).")
     print()
-    print("| measure | median | min | max | target |")
-    print("|---|---|---|---|---|")
-    rows = [
-        ("launch to board mapped (ms)", "launch_mapped_ms", ""),
-        ("launch to board fully drawn (ms)", "launch_drawn_ms", "< 120"),
-        ("RSS, music off (MiB)", "rss_off_mib", "< 46"),
-        ("PSS, music off (MiB)", "pss_off_mib", ""),
-        ("of it X shared-memory back buffers, memfd:xorg (MiB)", "xshm_off_mib", ""),
-        ("RSS, tune playing (MiB)", "rss_music_mib", ""),
-        ("PSS, tune playing (MiB)", "pss_music_mib", ""),
-        ("idle CPU, music off (% of a core, schedstat)", "cpu_off_pct", "< 0.2"),
-        ("idle CPU, music off (% of a core, utime+stime)", "cpu_off_stat_pct", "< 0.2"),
-        ("wake-ups/s, music off", "wakeups_off_s", "< 50"),
-        ("CPU, tune playing (% of a core, schedstat)", "cpu_music_pct", ""),
-        ("CPU, tune playing (% of a core, utime+stime)", "cpu_music_stat_pct", ""),
-        ("wake-ups/s, tune playing", "wakeups_music_s", ""),
-        ("key to sound, first press after the idle window (ms)", "key_sound_rested_ms", ""),
-    ]
-    for label, key, target in rows:
-        m, lo, hi = summary(runs, key)
-        print("| %s | %.2f | %.2f | %.2f | %s |" % (label, m, lo, hi, target))
-    for label, xs, target in (("key to sound handed to the driver (ms)", sound_all, "< 6.8 (p90 < 11)"),
-                              ("key to letter on the screen (ms)", screen_all, "< 8")):
-        if xs:
-            p90 = float(np.percentile(xs, 90))
-            print("| %s | %.2f | %.2f | %.2f | %s; p90 %.2f |" % (label, median(xs), min(xs), max(xs), target, p90))
-        else:
-            print("| %s | - | - | - | %s |" % (label, target))
+    names = [n for n, _, _ in programs if n != "floor"]
+    header = names + (["floor", "program / floor"] if "floor" in runs else [])
+    print("| measure | " + " | ".join(header) + " | target |")
+    print("|---" * (len(header) + 2) + "|")
+    for label, key, target in ROWS:
+        cells = []
+        for n in names:
+            cells.append(cell(spread(key(runs[n])) if callable(key) else summary(runs[n], key)))
+        if "floor" in runs:
+            fl = summary(runs["floor"], key) if not callable(key) else spread(key(runs["floor"]))
+            cells.append(cell(fl))
+            mine = summary(main_runs, key) if not callable(key) else spread(key(main_runs))
+            cells.append("%.2f" % (mine[0] / fl[0]) if fl[0] == fl[0] and fl[0] else "-")
+        print("| %s | %s | %s |" % (label, " | ".join(cells), target))
 
 
 if __name__ == "__main__":

@@ -6,6 +6,8 @@
 #include "toolkit/ControlTable.h"
 #include "toolkit/Keys.h"
 
+#include <QApplication>
+
 namespace {
 
 constexpr tk::ControlSpec keyboardControls[] = {
@@ -30,6 +32,9 @@ Keyboard::Keyboard(tk::Form& window, BoardHost& host) : host_(host) {
   tk::buildControls(client, keyboardControls);
   box_ = tk::control<tk::TextBox>(client, "Text1");
   box_->setMaxLength(1);
+  // The box lies hidden under a picture and is the program's only box that takes typing: its
+  // caret is seen by nobody, and blinking it would wake the program twice a second.
+  QApplication::setCursorFlashTime(0);
   connect(box_, &tk::TextBox::Change, this, &Keyboard::textChanged);
 }
 

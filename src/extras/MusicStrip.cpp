@@ -5,7 +5,21 @@
 #include "media/MediaControl.h"
 #include "toolkit/ControlTable.h"
 
+#include <QEvent>
+
 namespace {
+
+// The pointer on a button of the strip: a tune may be asked for next, so the synthesizer
+// gets ready now, in the few hundred milliseconds before the click, rather than at the
+// click (it takes about a tenth of a second to load).
+class NearMusic : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Enter) MediaControl::prepareTunes();
+    return false;
+  }
+};
 
 // The three tunes, appended to the program directory; start button n starts tune n.
 constexpr std::array<const char*, 3> tuneFiles{"/music1.mid", "/music2.mid", "/music3.mid"};
@@ -41,6 +55,9 @@ MusicStrip::MusicStrip(tk::Form& window, BoardHost& host) : host_(host) {
              tk::control<tk::Label>(client, "Label9")};
   stop_ = tk::control<tk::Label>(client, "Stopmusic");
   chosenStart_ = tk::control<tk::Label>(client, "Startmusic");
+  auto* nearMusic = new NearMusic(this);
+  for (tk::Label* start : starts_) start->installEventFilter(nearMusic);
+  stop_->installEventFilter(nearMusic);
   for (int tune = 0; tune < int(starts_.size()); ++tune)
     connect(starts_[std::size_t(tune)], &tk::Label::Click, this, [this, tune] { startTune(tune); });
   connect(chosenStart_, &tk::Label::Click, this, &MusicStrip::startChosenTune);

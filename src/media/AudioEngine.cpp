@@ -15,7 +15,11 @@
 namespace {
 
 constexpr int defaultRate = 48000;
-constexpr int defaultPeriod = 256;
+// 3 ms: a key's sound waits for the next period, so the period bounds how late it comes
+// (at 256 frames, 5.3 ms, one press in ten waited longer than a period). A whole number of
+// milliseconds, because SDL's disk and dummy drivers pace themselves in whole milliseconds
+// and would otherwise run fast of real time.
+constexpr int defaultPeriod = 144;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "media/AudioEngine.h"
 #include "media/ClipPrefetch.h"
 #include "media/MediaDevice.h"
+#include "media/SynthPool.h"
 
 MediaControl::MediaControl(QWidget* parent)
     : QWidget(parent),
@@ -53,6 +54,12 @@ void MediaControl::prefetch(const QStringList& files) {
   // At the rate the engine will ask of the card; a card that picks another rate costs only
   // the wasted work, as every open then decodes for itself.
   media::prefetchClips(files, AudioEngine::instance().sampleRate());
+}
+
+void MediaControl::prepareTunes() {
+  AudioEngine& engine = AudioEngine::instance();
+  engine.ensureOutput();  // the synths are made at the output's rate
+  engine.synths()->prepare();
 }
 
 void MediaControl::setRecordEnabled(bool on) {

@@ -61,6 +61,9 @@ class MediaControl : public QWidget {
   // Wave files that devices are about to open: their decoding starts now on other cores, and
   // each "open" of one takes it ready. The start-up calls this before the window system is up.
   static void prefetch(const QStringList& files);
+  // A tune may be asked for soon (the pointer came near the music): the synthesizer and its
+  // SoundFont load now on another thread, so that the tune starts at once. Cheap to repeat.
+  static void prepareTunes();
 
   void setTabStop(bool on);
 
@@ -88,7 +91,8 @@ class MediaControl : public QWidget {
   // While false the bar's Record button cannot be used.
   bool recordEnabled() const { return recordEnabled_; }
   void setRecordEnabled(bool on);
-  // Milliseconds between StatusUpdate events (default 1000; 0 stops them).
+  // Milliseconds between StatusUpdate events; 0 (the default) raises none, so a device
+  // nobody has asked for updates never wakes the program.
   int updateInterval() const;
   void setUpdateInterval(int ms);
 

@@ -41,7 +41,8 @@ class MediaDevice : public QObject {
   int length() const;    // milliseconds; 0 when nothing is open
   int position() const;  // milliseconds
 
-  // Milliseconds between status ticks (0 stops them). They run while the device is open and
+  // Milliseconds between status ticks; 0, the default, stops them, so that a device nobody
+  // has asked for updates never wakes the program. They run while the device is open and
   // someone listens.
   int updateInterval() const { return updateInterval_; }
   void setUpdateInterval(int ms);
@@ -71,7 +72,7 @@ class MediaDevice : public QObject {
   QString deviceType_;
   QString fileName_;
   Kind kind_ = Kind::Closed;
-  int updateInterval_ = 1000;
+  int updateInterval_ = 0;
   bool listened_ = false;
   QTimer* status_;  // owned by the device; runs only while someone listens and it is open
 

@@ -14,6 +14,10 @@ namespace {
 constexpr float headroom = 0.8f;
 constexpr float ceiling = 0.95f;
 constexpr double releaseSeconds = 0.08;
+// The last thousandth of the way back is taken in one step (under 0.01 dB, not heard): the
+// float recurrence alone stalls short of 1 (at 0.99988556 at 48 kHz), and the mixer rests
+// only at a gain of exactly 1.
+constexpr float settled = 1e-3f;
 
 }  // namespace
 
@@ -71,8 +75,8 @@ void Mixer::renderBlock(float* out, int frames) {
     const float r = sum[2 * i + 1] * headroom;
     const float level = std::max(std::fabs(l), std::fabs(r));
     const float wanted = level > ceiling ? ceiling / level : 1.0f;
-    g = wanted < g ? wanted : g + (wanted - g) * release_;
-    if (wanted - g < 1e-3f) g = wanted;  // in float the recovery stalls short of 1: the mix would never rest
+    if (wanted < g) g = wanted;
+    else g = wanted - g < settled ? wanted : g + (wanted - g) * release_;
     out[2 * i] = l * g;
     out[2 * i + 1] = r * g;
   }

@@ -44,7 +44,7 @@ struct SynthLibrary {
   // The library named `fileName` (empty: the system's FluidSynth), loaded and resolved at the
   // first call for that name, with FluidSynth's logging routed to ours before anything else
   // is made from it. nullptr when it cannot be loaded or lacks a function: that is logged
-  // once, and every later call for the name answers nullptr at once. UI thread.
+  // once, and every later call for the name answers nullptr at once. Any thread.
   static const SynthLibrary* load(const QString& fileName = {});
 };
 

@@ -1,5 +1,8 @@
 #include "media/SynthPool.h"
 
+#include <malloc.h>
+#include <pthread.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -12,6 +15,10 @@
 namespace media {
 namespace {
 
+// One synth plays the tune, the other is the spare the next tune starts on while the
+// first is rung out. More are made only when more tunes play at once.
+constexpr std::size_t sparedUpTo = 2;
+
 constexpr const char* debianSoundFonts[] = {
     "/usr/share/sounds/sf2/default-GM.sf2",
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
@@ -23,51 +30,118 @@ constexpr double synthGain = 0.6;
 }  // namespace
 
 SynthPool::SynthPool(int rate, QString soundFont, QString library)
-    : rate_(rate), soundFont_(std::move(soundFont)), library_(std::move(library)) {}
+    : rate_(rate),
+      soundFont_(std::move(soundFont)),
+      library_(std::move(library)),
+      programDir_(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString()) {}
 
 SynthPool::~SynthPool() {
+  {
+    const std::lock_guard lock(mutex_);
+    quit_ = true;
+  }
+  changed_.notify_all();
+  if (worker_.joinable()) worker_.join();  // rings out what it was given first
   for (fluid_synth_t* s : all_) fluid_->delete_fluid_synth(s);
   if (settings_) fluid_->delete_fluid_settings(settings_);
 }
 
-fluid_synth_t* SynthPool::take() {
+const SynthLibrary* SynthPool::functions() const {
   const std::lock_guard lock(mutex_);
+  return fluid_;
+}
+
+void SynthPool::startWorker() {
+  if (worker_.joinable()) return;
+  worker_ = std::thread([this] {
+    pthread_setname_np(pthread_self(), "tikko-synths");
+    work();
+  });
+}
+
+void SynthPool::prepare() {
+  const std::lock_guard lock(mutex_);
+  if (!all_.empty() || making_ > 0 || makeWanted_ || (fluidTried_ && !fluid_)) return;
+  makeWanted_ = true;
+  startWorker();
+  changed_.notify_all();
+}
+
+fluid_synth_t* SynthPool::take() {
+  std::unique_lock lock(mutex_);
+  // A synth the worker is making or ringing out is ready sooner than a new one.
+  changed_.wait(lock, [&] { return !idle_.empty() || (making_ == 0 && !makeWanted_ && toRingOut_.empty()); });
+  fluid_synth_t* s = nullptr;
   if (!idle_.empty()) {
-    fluid_synth_t* s = idle_.back();
+    s = idle_.back();
     idle_.pop_back();
-    return s;
+  } else {
+    lock.unlock();
+    s = make();
+    lock.lock();
+    if (!s) return nullptr;
+    all_.push_back(s);
   }
-  if (!fluid_) fluid_ = SynthLibrary::load(library_);
-  if (!fluid_) return nullptr;
-  const SynthLibrary& fl = *fluid_;
-  if (!settings_) {
-    settings_ = fl.new_fluid_settings();
-    if (!settings_) return nullptr;
-    fl.fluid_settings_setnum(settings_, "synth.sample-rate", rate_);
-    fl.fluid_settings_setnum(settings_, "synth.gain", synthGain);
-    // Only the audio thread touches a synth once it plays, so FluidSynth need not lock.
-    fl.fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
-    fl.fluid_settings_setint(settings_, "synth.cpu-cores", 1);
-    // Bounds the work of one period whatever the file asks for; a children's tune uses few.
-    fl.fluid_settings_setint(settings_, "synth.polyphony", 64);
+  // Tunes are in use: the next click may come while this one still plays.
+  if (idle_.empty() && toRingOut_.empty() && all_.size() < sparedUpTo) {
+    makeWanted_ = true;
+    startWorker();
+    changed_.notify_all();
   }
-  fluid_synth_t* s = fl.new_fluid_synth(settings_);
+  return s;
+}
+
+void SynthPool::give(fluid_synth_t* synth) {
+  if (!synth) return;
+  const std::lock_guard lock(mutex_);
+  toRingOut_.push_back(synth);
+  makeWanted_ = false;  // this one will do as the spare
+  startWorker();
+  changed_.notify_all();
+}
+
+// Loads what is missing and makes a synth; the SoundFont is read here, the slow part.
+fluid_synth_t* SynthPool::make() {
+  const SynthLibrary* fl = nullptr;
+  fluid_settings_t* settings = nullptr;
+  {
+    const std::lock_guard lock(mutex_);
+    if (!fluidTried_) {
+      fluid_ = SynthLibrary::load(library_);
+      fluidTried_ = true;
+    }
+    fl = fluid_;
+    if (fl && !settings_) {
+      settings_ = fl->new_fluid_settings();
+      if (settings_) {
+        fl->fluid_settings_setnum(settings_, "synth.sample-rate", rate_);
+        fl->fluid_settings_setnum(settings_, "synth.gain", synthGain);
+        // Only the audio thread touches a synth once it plays, so FluidSynth need not lock.
+        fl->fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
+        fl->fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+        // Bounds the work of one period whatever the file asks for; a children's tune uses few.
+        fl->fluid_settings_setint(settings_, "synth.polyphony", 64);
+      }
+    }
+    settings = settings_;
+  }
+  if (!fl || !settings) return nullptr;
+  fluid_synth_t* s = fl->new_fluid_synth(settings);
   if (!s) return nullptr;
   // A SoundFont that is missing or cannot be loaded leaves the synth silent.
-  const auto load = [&fl, s](const QString& path) {
-    return QFileInfo(path).isFile() && fl.fluid_synth_sfload(s, QFile::encodeName(path).constData(), 1) != FLUID_FAILED;
+  const auto load = [fl, s](const QString& path) {
+    return QFileInfo(path).isFile() && fl->fluid_synth_sfload(s, QFile::encodeName(path).constData(), 1) != FLUID_FAILED;
   };
   if (!soundFont_.isEmpty()) {
     load(soundFont_);
   } else {
     char* fluidDefault = nullptr;  // FluidSynth's own string: not ours to free
-    fl.fluid_settings_getstr_default(settings_, "synth.default-soundfont", &fluidDefault);
-    const QString programDir =
-        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-    for (const QString& path : soundFontSearch(programDir, QString::fromLocal8Bit(fluidDefault)))
+    fl->fluid_settings_getstr_default(settings, "synth.default-soundfont", &fluidDefault);
+    for (const QString& path : soundFontSearch(programDir_, QString::fromLocal8Bit(fluidDefault)))
       if (load(path)) break;
   }
-  all_.push_back(s);
+  // Reading the SoundFont leaves a few MiB of freed parse buffers behind in the heap.
+  malloc_trim(0);
   return s;
 }
 
@@ -83,11 +157,10 @@ QStringList SynthPool::soundFontSearch(const QString& programDir, const QString&
   return search;
 }
 
-void SynthPool::give(fluid_synth_t* synth) {
-  if (!synth) return;
+// After a reset the voices still release and the reverb still rings for a while: let it ring
+// out (a few milliseconds of work), so that a reused synth starts silent.
+void SynthPool::ringOut(fluid_synth_t* synth) {
   const SynthLibrary& fl = *fluid_;  // loaded: it made the synth
-  // After a reset the voices still release and the reverb still rings for a while: let it
-  // ring out here (a few milliseconds of work), so that a reused synth starts silent.
   fl.fluid_synth_system_reset(synth);
   constexpr int block = 1024;
   float scratch[2 * block];
@@ -97,8 +170,37 @@ void SynthPool::give(fluid_synth_t* synth) {
     for (float x : scratch) level = std::max(level, std::fabs(x));
     if (level < 1e-5f && fl.fluid_synth_get_active_voice_count(synth) == 0) break;
   }
-  const std::lock_guard lock(mutex_);
-  idle_.push_back(synth);
+}
+
+void SynthPool::work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return quit_ || makeWanted_ || !toRingOut_.empty(); });
+    if (!toRingOut_.empty()) {
+      fluid_synth_t* s = toRingOut_.back();
+      toRingOut_.pop_back();
+      ++making_;
+      lock.unlock();
+      ringOut(s);
+      lock.lock();
+      --making_;
+      idle_.push_back(s);
+      changed_.notify_all();
+      continue;
+    }
+    if (quit_) break;
+    makeWanted_ = false;
+    ++making_;
+    lock.unlock();
+    fluid_synth_t* s = make();
+    lock.lock();
+    --making_;
+    if (s) {
+      all_.push_back(s);
+      idle_.push_back(s);
+    }
+    changed_.notify_all();
+  }
 }
 
 }  // namespace media

@@ -1,15 +1,19 @@
 #pragma once
-// FluidSynth synthesizers for the tunes, made on demand with the General MIDI SoundFont and
-// reused: the SoundFont is loaded when the first tune opens (never at program start), and a
-// tune reopened at each start takes a synth that is already loaded. FluidSynth itself is
-// loaded at the first synth too. Without a SoundFont the synths are silent and tunes still
-// run their course; without the library there are no synths, and the tunes, silent, still
-// run theirs. UI thread only.
+// FluidSynth synthesizers for the tunes, made with the General MIDI SoundFont and reused.
+// Nothing is loaded at program start: FluidSynth and the SoundFont are loaded by prepare()
+// (the board calls it when the pointer comes near the music) or else by the first take().
+// The pool's worker thread does the slow parts: loading ahead, ringing out a synth given
+// back, and keeping one spare ready once tunes are in use, so that a tune click starts the
+// next tune from a ready synth while the previous one is still being rung out. Without a
+// SoundFont the synths are silent and tunes still run their course; without the library
+// there are no synths, and the tunes, silent, still run theirs. UI thread, but for the worker.
 
 #include <QString>
 #include <QStringList>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
@@ -24,20 +28,24 @@ class SynthPool {
   // `soundFont` names the SoundFont file, `library` FluidSynth's; empty means the system's.
   // The system's SoundFont is the first of soundFontSearch() that loads.
   explicit SynthPool(int rate, QString soundFont = {}, QString library = {});
-  ~SynthPool();  // deletes the synths; none may be in use
+  ~SynthPool();  // waits for the worker, then deletes the synths; none may be in use
   SynthPool(const SynthPool&) = delete;
   SynthPool& operator=(const SynthPool&) = delete;
 
+  // Loads FluidSynth and makes a synth with the SoundFont on the worker, unless one is
+  // ready or being made. Returns at once.
+  void prepare();
   // A synth reset to its power-on state, or nullptr when FluidSynth cannot be loaded or
-  // cannot make one.
+  // cannot make one. Takes a ready one, or waits for the one the worker is making, or makes
+  // one itself.
   fluid_synth_t* take();
-  // Back into the pool; the audio thread must no longer use it.
+  // Back into the pool; the audio thread must no longer use it. The worker rings it out.
   void give(fluid_synth_t* synth);
 
   QString soundFont() const { return soundFont_; }
   QString library() const { return library_; }
   // The functions to drive the synths with; set once take() has given one.
-  const SynthLibrary* functions() const { return fluid_; }
+  const SynthLibrary* functions() const;
 
   // Where the system's SoundFont is looked for, in this order: any SoundFont (*.sf2, by
   // name) in `programDir`, the folder of the program file, where a Windows installation
@@ -46,14 +54,28 @@ class SynthPool {
   static QStringList soundFontSearch(const QString& programDir, const QString& fluidDefault);
 
  private:
+  fluid_synth_t* make();  // with mutex_ not held
+  void ringOut(fluid_synth_t* synth);
+  void work();
+  void startWorker();  // with mutex_ held
+
   int rate_;
   QString soundFont_;
   QString library_;
-  const SynthLibrary* fluid_ = nullptr;  // loaded at the first take(); lives with the process
+  QString programDir_;  // where the program's own SoundFont may lie; read on the UI thread
+
+  mutable std::mutex mutex_;  // guards everything below
+  std::condition_variable changed_;
+  const SynthLibrary* fluid_ = nullptr;  // loaded by the first make(); lives with the process
+  bool fluidTried_ = false;
   fluid_settings_t* settings_ = nullptr;
-  std::mutex mutex_;
   std::vector<fluid_synth_t*> idle_;
   std::vector<fluid_synth_t*> all_;
+  std::vector<fluid_synth_t*> toRingOut_;
+  bool makeWanted_ = false;  // the worker is to make a synth (ahead, or the spare)
+  int making_ = 0;           // synths the worker is making or ringing out now
+  bool quit_ = false;
+  std::thread worker_;  // started at the first prepare() or give()
 };
 
 }  // namespace media

@@ -89,12 +89,14 @@ bool TuneVoice::mixInto(float* mix, int frames) {
     // Stopped: the music falls silent at once, as a person expects of a stop button,
     // rather than letting held notes ring out through their release.
     wasPlaying_ = false;
+    stopped_ = true;
     renderFadeOut(mix, frames);
     if (synth_) fluid_->fluid_synth_all_sounds_off(synth_, -1);
     frame_.store(at, std::memory_order_release);
     return true;
   }
   wasPlaying_ = play;
+  if (play) stopped_ = false;
 
   int done = 0;
   while (done < frames) {
@@ -111,8 +113,9 @@ bool TuneVoice::mixInto(float* mix, int frames) {
         at += chunk;
       }
     }
-    // A paused, silent synth costs nothing; one that still rings out is rendered.
-    const bool sounding = play || (synth_ && fluid_->fluid_synth_get_active_voice_count(synth_) > 0);
+    // A paused, silent synth costs nothing; one that still rings out is rendered, unless a
+    // stop silenced it (a fresh synth may still count its killed voices for a while).
+    const bool sounding = play || (synth_ && !stopped_ && fluid_->fluid_synth_get_active_voice_count(synth_) > 0);
     if (sounding) render(mix + 2 * done, chunk);
     resting_ = !sounding;
     done += chunk;

@@ -67,6 +67,7 @@ class TuneVoice final : public Voice {
   // Audio thread only.
   std::size_t next_ = 0;
   bool wasPlaying_ = false;
+  bool stopped_ = false;  // paused by a command: what still rings in the synth is not heard
   bool resting_ = false;  // paused, and the synth was silent
 };
 

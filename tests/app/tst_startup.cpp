@@ -7,9 +7,11 @@
 #include "platform/KeyLock.h"
 #include "platform/MessageBox.h"
 #include "support/Windows.h"
+#include "media/ThreadWatch.h"
 
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 #include <memory>
@@ -76,6 +78,7 @@ class StartupTest : public QObject {
 
   void startUp_data();
   void startUp();
+  void restingBoardNeverWakes();
   void titleButtonOnlyAfterLastOpen();
   void boardCoversTheScreen();
   void mouseOverTitleFitsTheWindows();
@@ -151,6 +154,21 @@ void StartupTest::startUp() {
   QVERIFY(find<tk::Label>(board, "Label3")->isHidden() && find<tk::Label>(board, "Label4")->isHidden());
   // Typing works at once.
   QTRY_COMPARE(QApplication::focusWidget(), find<tk::TextBox>(board, "Text1"));
+}
+
+// Started and left alone, the board has nothing to do: the interface thread sleeps until
+// something happens (no caret blinking in the keystroke box, no device status ticking).
+void StartupTest::restingBoardNeverWakes() {
+  BoardWindow& board = start(true);
+  QTRY_COMPARE(QApplication::focusWidget(), find<tk::TextBox>(board, "Text1"));
+  QTest::qWait(200);  // what the start-up left queued
+  const long before = threadSwitches("tst_startup");
+  QVERIFY(before >= 0);
+  QEventLoop rest;
+  QTimer::singleShot(3000, &rest, &QEventLoop::quit);
+  rest.exec();
+  const long woken = threadSwitches("tst_startup") - before;
+  QVERIFY2(woken <= 2, qPrintable(QString::number(woken)));  // the timer that ends the wait
 }
 
 void StartupTest::titleButtonOnlyAfterLastOpen() {

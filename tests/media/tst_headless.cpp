@@ -63,7 +63,7 @@ void TestHeadless::firstOpenStartsTheOutputAndLeavesSignalsAlone() {
   QVERIFY(dev.isOpen());
   sigaction(SIGINT, nullptr, &after);
   QVERIFY(before.sa_handler == after.sa_handler);  // Ctrl+C still reaches the program
-  QVERIFY(AudioEngine::instance().periodFrames() >= 256 && AudioEngine::instance().periodFrames() <= 512);
+  QVERIFY(AudioEngine::instance().periodFrames() >= 128 && AudioEngine::instance().periodFrames() <= 512);
 }
 
 void TestHeadless::waveKeepsRealTime() {

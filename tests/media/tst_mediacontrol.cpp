@@ -197,6 +197,7 @@ class TestMediaControl : public QObject {
   void tuneAdvancesToItsLengthAndStaysThere();
   void statusUpdateOnlyWhileConnectedAndOpen();
   void tuneIsHeardAndStopsWhenStopped();
+  void switchedTunesStartFromSilence();
   void barRaisesClicksAndHonoursRecordEnabled();
 
   void recordFromTheInputAndSave();
@@ -595,6 +596,41 @@ void TestMediaControl::tuneIsHeardAndStopsWhenStopped() {
   dev->setCommand(QStringLiteral("play"));
   QVERIFY(peak(pullMs(300)) > 0.05f);
   QCOMPARE(dev->position(), at + 300);
+}
+
+// Tunes started one after another on one device, as the music buttons do, each while the
+// one before still sounds: whichever synth a tune gets (the spare, or one given back and
+// rung out meanwhile), nothing of an earlier tune is heard before its own first note.
+void TestMediaControl::switchedTunesStartFromSilence() {
+  if (!QFile::exists(QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2")) &&
+      !QFile::exists(QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2")))
+    QSKIP("no General MIDI SoundFont installed");
+  using namespace smallmidi;
+  ProgramDir dir(ProgramDir::Seed::Empty);
+  dir.writeBytes(QStringLiteral("loud.mid"), tune(4, 48));  // strings: a long release
+  QByteArray late = vlq(0) + bytes({0xC0, 0});
+  late += vlq(480) + bytes({0x90, 60, 100}) + vlq(480) + bytes({0x80, 60, 0}) + vlq(0) + endOfTrack();
+  dir.writeBytes(QStringLiteral("late.mid"), header(0, 1, 480) + track(late));  // first note at 500 ms
+
+  MediaControl::prepareTunes();
+  MediaControl dev;
+  dev.setDeviceType(QStringLiteral("Sequencer"));
+  const auto start = [&](const char* file) {
+    for (const char* word : {"close", "open", "seek", "prev", "play"}) {
+      if (QLatin1String(word) == QLatin1String("open")) dev.setFileName(dir.file(QLatin1String(file)));
+      dev.setCommand(QLatin1String(word));
+    }
+  };
+  for (int round = 0; round < 3; ++round) {
+    start("loud.mid");
+    QVERIFY(peak(pullMs(300)) > 0.05f);
+    start("late.mid");
+    const std::vector<float> lead = pullMs(450);
+    // The first 10 ms hold the earlier tune's fade-out.
+    const float before = peak(std::vector<float>(lead.begin() + 2 * rate / 100, lead.end()));
+    QVERIFY2(before < 1e-4f, qPrintable(QStringLiteral("round %1: %2").arg(round).arg(before)));
+    QVERIFY(peak(pullMs(300)) > 0.05f);
+  }
 }
 
 void TestMediaControl::recordFromTheInputAndSave() {

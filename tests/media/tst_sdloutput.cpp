@@ -34,6 +34,7 @@ class TestSdlOutput : public QObject {
   void playedSoundReachesTheCard();
   void recordingComesFromTheCardsInput();
   void outputRestsWhenQuietAndTheNextSoundIsHeardFromItsStart();
+  void outputRestsAfterLoudSoundsOverlapped();
 
  private:
   QTemporaryDir card_;
@@ -61,7 +62,7 @@ void TestSdlOutput::playedSoundReachesTheCard() {
   dev.setFileName(dir.file(QStringLiteral("a.WAV")));
   dev.setCommand(QStringLiteral("open"));
   QCOMPARE(AudioEngine::instance().sampleRate(), rate);
-  QVERIFY(AudioEngine::instance().periodFrames() >= 256 && AudioEngine::instance().periodFrames() <= 512);
+  QVERIFY(AudioEngine::instance().periodFrames() >= 128 && AudioEngine::instance().periodFrames() <= 512);
   dev.setCommand(QStringLiteral("play"));
   dev.setCommand(QStringLiteral("prev"));
   QTRY_VERIFY_WITH_TIMEOUT(!dev.isPlaying(), 10000);
@@ -130,6 +131,30 @@ void TestSdlOutput::outputRestsWhenQuietAndTheNextSoundIsHeardFromItsStart() {
     const float heard = mix[2 * (std::size_t(from) + mixAt + i - toneAt)];
     if (std::fabs(heard - 0.8f * tone[i]) > 1e-5f) QFAIL(qPrintable(QStringLiteral("frame %1: %2").arg(i).arg(heard)));
   }
+}
+
+// Sounds that overlap loud enough to engage the limiter: once they have ended the output
+// still comes to rest, as after a single sound.
+void TestSdlOutput::outputRestsAfterLoudSoundsOverlapped() {
+  ProgramDir dir(ProgramDir::Seed::Empty);
+  dir.writeTone(QStringLiteral("a.WAV"), 440, 200, rate);
+  std::vector<std::unique_ptr<MediaControl>> keys;
+  for (int i = 0; i < 10; ++i) {
+    auto dev = std::make_unique<MediaControl>();
+    dev->setDeviceType(QStringLiteral("WaveAudio"));
+    dev->setFileName(dir.file(QStringLiteral("a.WAV")));
+    dev->setCommand(QStringLiteral("open"));
+    keys.push_back(std::move(dev));
+  }
+  AudioEngine& engine = AudioEngine::instance();
+  for (std::size_t i = 0; i < keys.size(); ++i) {  // a child mashing the keyboard, two keys at a time
+    keys[i]->setCommand(QStringLiteral("play"));
+    if (i % 2) QTest::qWait(20);
+  }
+  QVERIFY(!engine.outputResting());
+  QTRY_VERIFY_WITH_TIMEOUT(!keys.back()->isPlaying(), 10000);
+  // Four quiet seconds, then the keeper's next look.
+  QTRY_VERIFY_WITH_TIMEOUT(engine.outputResting(), 8000);
 }
 
 QTEST_MAIN(TestSdlOutput)
