@@ -3,6 +3,7 @@
 #include "app/WindowSet.h"
 #include "media/MediaControl.h"
 #include "platform/Fonts.h"
+#include "toolkit/Zoom.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   MediaControl::prefetch(BoardWindow::slotWaveFiles(QDir::currentPath()));
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tikko"));
+  // --zoom=1 shows the windows at the size they were drawn for, whatever the screen.
+  tk::takeZoomArgument(QApplication::arguments());
   WindowSet windows;
   // The board is the start-up window: loading it runs the start-up, then it is shown.
   windows.startUp();
