@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the whole program (start-up, memory, idle cost, key-to-sound and key-to-screen
 # latency) on a private Xvfb screen. Not part of ctest; takes about three minutes.
-#   bash bench/whole/run.sh [--runs N] [--keys N] [--idle S] [--verbose] [--env NAME=VALUE]
+#   bash bench/whole/run.sh [--screen WxH] [--runs N] [--keys N] [--idle S] [--verbose] [--env NAME=VALUE]
+# --screen (first, default 1280x1024) is the X server's screen, the board shown at its zoom.
 # Builds build/tikko first if it is missing. Needs: xvfb, xauth, openbox, xdotool,
 # imagemagick, x11-utils, python3-numpy, python3-xlib (scripts/setup.sh installs them).
 set -euo pipefail
@@ -11,5 +12,7 @@ if [ ! -x "$tikko" ]; then
   cmake -S "$here" -B "$here/build" -G Ninja >/dev/null
   cmake --build "$here/build" --target tikko -j4
 fi
-exec timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24" /usr/bin/python3 "$here/bench/whole/whole.py" \
+screen=1280x1024
+if [ "${1:-}" = "--screen" ]; then screen=$2; shift 2; fi
+exec timeout 900 xvfb-run -a -s "-screen 0 ${screen}x24" /usr/bin/python3 "$here/bench/whole/whole.py" \
   --tikko "$tikko" --assets "$here/assets" "$@"

@@ -510,6 +510,7 @@ class ZoomPlace:
 
     def __init__(self, x0, y0, width, height, zoom):
         self.zoom = zoom
+        self.x0, self.width = x0, width
         self.design = (_half_up(640 * zoom), _half_up(480 * zoom))
         self.ox = x0 + (max(0, (width - self.design[0]) // 2) if zoom != 1 else 0)
         self.oy = y0 + (max(0, (height - self.design[1]) // 2) if zoom != 1 else 0)
@@ -617,13 +618,17 @@ def zoom(session):
     design_right = design_left + 640 * z
     check(abs(outline[0] - want[0]) <= 1 and abs(outline[1] - want[1]) <= 1,
           "the tiles' outline at %r, not at %r" % (outline, want[:2]))
+    # Measured against the window's client area, which may hang off the screen's edges by as
+    # much as the frame the window manager draws there (a few pixels).
+    left, right = board.x0, board.x0 + board.width
+    frame = 4
     if w / 640 <= h / 480:
-        check(abs(design_left) <= 1.5 and abs(design_right - w) <= 1.5,
-              "the design fills the width: %.1f to %.1f of %d" % (design_left, design_right, w))
+        check(design_left <= max(left, 0) + frame and design_right >= min(right, w) - frame,
+              "the design fills the width: %.1f to %.1f of %d to %d" % (design_left, design_right, left, right))
     else:
-        check(abs(design_left - (w - design_right)) <= 2,
-              "the design is centred: margins %.1f and %.1f" % (design_left, w - design_right))
-        check(design_left > 1, "a wider screen leaves margins: %.1f" % design_left)
+        check(abs((design_left - left) - (right - design_right)) <= 2,
+              "the design is centred: margins %.1f and %.1f" % (design_left - left, right - design_right))
+        check(design_left - left > 1, "a wider screen leaves margins: %.1f" % (design_left - left))
 
     # Every tile where the zoom puts it, zoom x 41 pixels square.
     side = z * 41
