@@ -224,6 +224,20 @@ void Form::applyOuterSize() {
 
 void Form::setPlace(int leftTwips, int topTwips) { move(toPixels(leftTwips), toPixels(topTwips)); }
 
+void Form::setDesignGeometry(int leftTwips, int topTwips, int widthTwips, int heightTwips) {
+  if (zoom() == 1) {
+    setGeometry(twipsRect(leftTwips, topTwips, widthTwips, heightTwips));
+    return;
+  }
+  const QSize size = zoomedRect(0, 0, widthTwips, heightTwips).size();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect free = screen ? screen->availableGeometry() : QRect(QPoint(), size);
+  const QSize outer = size.grownBy(assumedFrame);
+  const QPoint corner(free.left() + std::max(0, (free.width() - outer.width()) / 2) + assumedFrame.left(),
+                      free.top() + std::max(0, (free.height() - outer.height()) / 2) + assumedFrame.top());
+  setGeometry(QRect(corner, size));
+}
+
 void Form::fillScreen() {
   const QSize screen = screenTwips();
   // Computed in single precision, as the windows' design asks.

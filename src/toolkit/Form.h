@@ -87,6 +87,9 @@ class Form : public QMainWindow {
   // window's frame. We cut it ourselves: some window systems grant anything asked.
   void setSize(double widthTwips, double heightTwips);
   void setPlace(int leftTwips, int topTwips);
+  // The window's place and size as designed for the 640x480 screen (client area, twips). At
+  // another zoom the size is zoomed and the window centred on the screen, frame included.
+  void setDesignGeometry(int leftTwips, int topTwips, int widthTwips, int heightTwips);
 
   // Asks for 100 times the screen, reads back the granted size and centres it on the
   // screen (left and top may be negative).

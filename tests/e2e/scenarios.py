@@ -510,7 +510,7 @@ class ZoomPlace:
 
     def __init__(self, x0, y0, width, height, zoom):
         self.zoom = zoom
-        self.x0, self.width = x0, width
+        self.x0, self.y0, self.width = x0, y0, width
         self.design = (_half_up(640 * zoom), _half_up(480 * zoom))
         self.ox = x0 + (max(0, (width - self.design[0]) // 2) if zoom != 1 else 0)
         self.oy = y0 + (max(0, (height - self.design[1]) // 2) if zoom != 1 else 0)
@@ -651,6 +651,21 @@ def zoom(session):
             since = session.tikko.output_frames()
             d.click(*point)
             wait_heard(session, sound, since, "tile %s clicked at its %s %r" % (name, where, point))
+
+    # The instructions, from the Help menu, for the README's picture; "Done" at its zoomed
+    # place closes them.
+    if label == "1920x1080":
+        names = [name for name, _ in L.BOARD_MENUS]
+        items = MenuBar(d, d.window(L.BOARD), board.y0).open(names.index("Help"), len(names), 2)
+        d.click(items[0].x, items[0].y)  # "Instructions"; its window covers where the menu was
+        window = d.window(r"^Read Me$")
+        read_me = ZoomPlace(window.x, window.y, window.width, window.height, z)
+        done = read_me.rect(720, 5460, 7785, 1155, inset=4)
+        shot = d.wait_screen(lambda image: not shows_colour(image, done, L.BOARD_BACK, 0.5), 30,
+                             "the instructions in front")
+        d.save(shot, "read-me-" + label)
+        d.click(*read_me.centre(720, 5460, 7785, 1155))
+        wait_for(lambda: not d.is_shown(r"^Read Me$"), 30, "the instructions to close")
 
     # Colors and Shapes, then the ChalkBoard, reached by their zoomed buttons.
     d.click(*board.centre(*L.COLORSHAPES))
