@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fuzz {
 namespace {
@@ -39,11 +41,28 @@ void startApplication() {
   QApplication::setApplicationName(QStringLiteral("Tikko"));
 }
 
+bool standsForSpecialFile(const std::uint8_t* data, std::size_t size) {
+  const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+  return input == "#tikko:fifo" || input == "#tikko:zero" || input == "#tikko:sparse";
+}
+
 QString writeScratch(const std::uint8_t* data, std::size_t size, const QString& name) {
   const QString path = scratch->filePath(name);
+  const QByteArray native = QFile::encodeName(path);
+  ::unlink(native.constData());  // whatever the last input left there, a FIFO included
+  const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+  if (input == "#tikko:fifo") {
+    if (::mkfifo(native.constData(), 0600) != 0) abort();
+    return path;
+  }
+  if (input == "#tikko:zero") {
+    if (::symlink("/dev/zero", native.constData()) != 0) abort();
+    return path;
+  }
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) abort();  // the harness itself failed
   f.write(reinterpret_cast<const char*>(data), qint64(size));
+  if (input == "#tikko:sparse" && !f.resize(qint64(2) << 30)) abort();
   return path;
 }
 

@@ -1,6 +1,7 @@
 // Tunes: the validator's verdict on any file, and the sequencer playing what it accepts.
 #include "fuzz/FuzzSupport.h"
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "media/MediaControl.h"
 #include "media/MidiValidator.h"
 
@@ -18,7 +19,7 @@ constexpr int maxSeconds = 2;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::startApplication();
-  AudioEngine::useManualOutput(rate, period);
+  TestAudio::useManualOutput(rate, period);
   return 0;
 }
 
@@ -36,9 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (device.isOpen() != valid) abort();  // the validator and the sequencer read files alike
   if (!valid) return 0;
   device.setCommand(QStringLiteral("Play"));
-  AudioEngine& engine = AudioEngine::instance();
   for (int block = 0; block < maxSeconds * rate / period && device.isPlaying(); ++block) {
-    for (float x : engine.pull(period))
+    for (float x : TestAudio::pull(period))
       if (!std::isfinite(x) || std::fabs(x) > 1.0f) abort();
     if (device.position() > device.length()) abort();
   }

@@ -1,6 +1,7 @@
 // Sound files as the board opens and plays them: through the device, on the manual output.
 #include "fuzz/FuzzSupport.h"
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "media/MediaControl.h"
 
 #include <cmath>
@@ -12,7 +13,7 @@ constexpr int period = 256;
 
 // What the engine hands the card must be sound: finite and within full scale.
 void listen(int periods) {
-  for (float x : AudioEngine::instance().pull(periods * period))
+  for (float x : TestAudio::pull(periods * period))
     if (!std::isfinite(x) || std::fabs(x) > 1.0f) abort();
 }
 
@@ -20,7 +21,7 @@ void listen(int periods) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::startApplication();
-  AudioEngine::useManualOutput(48000, period);
+  TestAudio::useManualOutput(48000, period);
   return 0;
 }
 

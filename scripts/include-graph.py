@@ -18,6 +18,7 @@ FLOORS = [
     ["board"],
     ["toolkit"],
     ["media", "platform"],
+    ["files"],
 ]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z_]+)/[^"]+"', re.M)
 

@@ -3,7 +3,8 @@
 #   1. every test (unit, reliability, end-to-end under Xvfb) on the normal build, build/;
 #   2. every test again under AddressSanitizer, UndefinedBehaviorSanitizer and leak checking,
 #      build-asan/ (the leaks of system libraries that are allowed: tests/reliability/lsan.supp);
-#   3. a short fuzz run of every file reader, build-fuzz/ (clang), and the kept crashing inputs.
+#   3. a short fuzz run of every file reader, build-fuzz/ (clang), and the kept crashing inputs;
+#   4. the Windows checks: src/ compiles for Windows, the key lock's hook runs under Wine.
 # Extra arguments go to both ctest runs, e.g. scripts/test.sh -L e2e
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,3 +35,5 @@ echo "== fuzzing"
 "$here/fuzz/run.sh" --regressions
 # About a minute in all: each of the five sessions for twelve seconds.
 "$here/fuzz/run.sh" 12
+
+"$here/scripts/check-windows.sh"

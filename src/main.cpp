@@ -3,18 +3,44 @@
 #include "app/WindowSet.h"
 #include "media/MediaControl.h"
 #include "platform/Fonts.h"
+#include "files/SafeFile.h"
 #include "toolkit/Zoom.h"
 
 #include <QApplication>
-#include <QDir>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QtMessageHandler qtMessages = nullptr;
+
+// While the window system comes up: Qt ends a program whose display cannot be reached with
+// an abort and a core dump, after advice about reinstalling.
+void displayUnreachable(QtMsgType type, const QMessageLogContext& where, const QString& text) {
+  if (type == QtFatalMsg) {
+    std::fputs("tikko: the display cannot be reached\n", stderr);
+    std::_Exit(1);
+  }
+  qtMessages(type, where, text);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  // Without a display Qt would abort with a core dump and advice about reinstalling.
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    std::fputs("tikko: no display to show the board on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", stderr);
+    return 1;
+  }
   // Work that would hold the start-up back runs on other cores while the window system comes
   // up: the fonts' configuration, and the board's sounds, which the start-up then opens from
   // the same program directory.
   platform::warmUpFonts();
-  MediaControl::prefetch(BoardWindow::slotWaveFiles(QDir::currentPath()));
+  MediaControl::prefetch(BoardWindow::slotWaveFiles(files::programDirectory()));
+  qtMessages = qInstallMessageHandler(displayUnreachable);
   QApplication app(argc, argv);
+  qInstallMessageHandler(qtMessages);
   QApplication::setApplicationName(QStringLiteral("Tikko"));
   // --zoom=1 shows the windows at the size they were drawn for, whatever the screen.
   tk::takeZoomArgument(QApplication::arguments());

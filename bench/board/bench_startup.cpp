@@ -7,6 +7,7 @@
 #include "chalkboard/ChalkBoardWindow.h"
 #include "colors_shapes/ColorsShapesWindow.h"
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "support/Windows.h"
 
 #include <benchmark/benchmark.h>
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
   for (const QString& name : assets.entryList(QDir::Files))
     QFile::copy(assets.filePath(name), programDir.filePath(name));
   QDir::setCurrent(programDir.path());
-  AudioEngine::useManualOutput();
+  TestAudio::useManualOutput();
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

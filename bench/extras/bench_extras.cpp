@@ -12,6 +12,7 @@
 #include "app/BoardWindow.h"
 #include "board/SoundSlots.h"
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "platform/Programs.h"
 #include "support/Windows.h"
 
@@ -53,7 +54,7 @@ void startTune(benchmark::State& state) {
     const double s = secondsSince(start);
     state.SetIterationTime(s);
     ms.push_back(s * 1e3);
-    engine.pull(engine.sampleRate() / 10);
+    TestAudio::pull(engine.sampleRate() / 10);
   }
   report(state, ms, "ms");
 }
@@ -74,7 +75,7 @@ void repeatGap(benchmark::State& state) {
   emit find<tk::Label>(board, "Label9")->Click();
   std::vector<double> ms;
   for (auto _ : state) {
-    engine.pull(int(std::int64_t(engine.sampleRate()) * (music->length() + 10) / 1000));  // to its end
+    TestAudio::pull(int(std::int64_t(engine.sampleRate()) * (music->length() + 10) / 1000));  // to its end
     const auto start = std::chrono::steady_clock::now();
     while (!music->isPlaying() && secondsSince(start) < 1.0)
       QApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -91,15 +92,15 @@ void repeatGap(benchmark::State& state) {
 
 void recordSave(benchmark::State& state) {
   AudioEngine& engine = AudioEngine::instance();
-  engine.setTestInput(std::vector<float>(std::size_t(engine.sampleRate() * 7), 0.25f));
+  TestAudio::setInput(std::vector<float>(std::size_t(engine.sampleRate() * 7), 0.25f));
   std::vector<double> ms;
   for (auto _ : state) {
     emit board->slot(recorderSlot)->RecordClick();
     for (int tick = 1; tick < 6; ++tick) {
-      engine.pull(engine.sampleRate());
+      TestAudio::pull(engine.sampleRate());
       emit find<tk::Timer>(board, "Timer1")->Tick();
     }
-    engine.pull(engine.sampleRate());
+    TestAudio::pull(engine.sampleRate());
     const auto start = std::chrono::steady_clock::now();
     emit find<tk::Timer>(board, "Timer1")->Tick();
     const double s = secondsSince(start);
@@ -136,7 +137,7 @@ void volumeStep(benchmark::State& state) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  AudioEngine::useManualOutput();
+  TestAudio::useManualOutput();
   QTemporaryDir dir;
   programDir = dir.path();
   const QDir assets(QStringLiteral(TIKKO_ASSETS_DIR));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "media/Clip.h"
 #include "media/MediaControl.h"
 #include "media/WavFile.h"
@@ -135,12 +136,11 @@ void playToFirstSample(benchmark::State& state) {
   d.setDeviceType(QStringLiteral("WaveAudio"));
   d.setFileName(speechFile(0, 0.5));
   d.setCommand(QStringLiteral("open"));
-  AudioEngine& engine = AudioEngine::instance();
   double worst = 0;
   for (auto _ : state) {
     d.setCommand(QStringLiteral("play"));
     d.setCommand(QStringLiteral("prev"));
-    const std::vector<float> out = engine.pull(2 * period);
+    const std::vector<float> out = TestAudio::pull(2 * period);
     int first = 2 * period;
     for (int i = 0; i < 2 * period; ++i) {
       if (out[std::size_t(2 * i)] != 0.0f) {
@@ -151,7 +151,7 @@ void playToFirstSample(benchmark::State& state) {
     worst = std::max(worst, double(first));
     state.PauseTiming();
     d.setCommand(QStringLiteral("stop"));
-    engine.pull(period);
+    TestAudio::pull(period);
     state.ResumeTiming();
   }
   // Frames between the command and the first sample of the sound, counted in the output;
@@ -182,13 +182,12 @@ void mixOnePeriod(benchmark::State& state) {
     }
   };
   keepPlaying();
-  AudioEngine& engine = AudioEngine::instance();
-  engine.pull(period * 40);  // past the attack of the first chords
+  TestAudio::pull(period * 40);  // past the attack of the first chords
   std::int64_t n = 0;
   const auto started = std::chrono::steady_clock::now();
   std::chrono::steady_clock::duration paused{};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(engine.pull(period));
+    benchmark::DoNotOptimize(TestAudio::pull(period));
     if (++n % 1024 == 0) {  // sounds of 10 s: start again those that ended
       state.PauseTiming();
       const auto p = std::chrono::steady_clock::now();
@@ -201,7 +200,7 @@ void mixOnePeriod(benchmark::State& state) {
   state.counters["percent_of_period"] = 100.0 * (seconds / double(n)) / (double(period) / rate);
   tune.setCommand(QStringLiteral("close"));
   for (auto& d : all) d->setCommand(QStringLiteral("close"));
-  engine.pull(period * 4);
+  TestAudio::pull(period * 4);
 }
 BENCHMARK(mixOnePeriod)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})  // tune: none, for the board, dense
@@ -213,7 +212,7 @@ BENCHMARK(mixOnePeriod)
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  AudioEngine::useManualOutput(rate, period);
+  TestAudio::useManualOutput(rate, period);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -10,6 +10,7 @@
 #include "chalkboard/ChalkBoardWindow.h"
 #include "colors_shapes/ColorsShapesWindow.h"
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "platform/MessageBox.h"
 #include "board/Tiles.h"
 #include "support/Windows.h"
@@ -49,8 +50,7 @@ int main(int argc, char** argv) {
   const long recordings = 1000 * seconds / 3600;
   QStringList messages;
   platform::setMessageHook([&](const QString& text) { messages << text; });
-  AudioEngine::useManualOutput(rate, period);
-  AudioEngine& engine = AudioEngine::instance();
+  TestAudio::useManualOutput(rate, period);
 
   QTemporaryDir dir;
   const QDir assets(QStringLiteral(TIKKO_ASSETS_DIR));
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
   QElapsedTimer wall;
   wall.start();
   for (std::int64_t at = 0; at < totalFrames; at += period) {
-    engine.pull(period);
+    TestAudio::pull(period);
     if (at >= nextStatus) {
       nextStatus += statusEvery;
       emit music->StatusUpdate();
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     }
     if (at >= nextRecording && recordingEnds < 0) {
       nextRecording += recordEvery;
-      engine.setTestInput(talk);
+      TestAudio::setInput(talk);
       recorder->setCommand(QStringLiteral("prev"));
       recorder->setCommand(QStringLiteral("record"));
       recordingEnds = at + rate;  // one second of talk
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     if ((at / period) % 2000 == 0) QCoreApplication::processEvents();
   }
   // Quiet for five seconds: every sound of the board must have ended by then.
-  for (int i = 0; i < 5 * rate / period; ++i) engine.pull(period);
+  for (int i = 0; i < 5 * rate / period; ++i) TestAudio::pull(period);
   QCoreApplication::processEvents();
   QStringList stuck;
   for (int n = 1; n <= 42; ++n)

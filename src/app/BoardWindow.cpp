@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/KeyLock.h"
 #include "platform/Process.h"
+#include "files/SafeFile.h"
 #include "toolkit/ControlTable.h"
 #include "toolkit/Pictures.h"
 #include "toolkit/Sound.h"
@@ -162,13 +163,14 @@ QStringList BoardWindow::slotWaveFiles(const QString& programDir) {
 
 void BoardWindow::Form_Load() {
   platform::setKeyLock(true, this);
-  nowDir = QDir::currentPath();
+  nowDir = files::programDirectory();
+  files::removeUnfinishedSaves(nowDir + QStringLiteral("/voice.wav"));
   fillScreen();
   windows_.showTitle();
   // The other two activity windows, loaded and hidden.
   windows_.window(tk::WindowId::ColorsShapes);
   windows_.window(tk::WindowId::ChalkBoard);
-  tk::control<QAction>(this, "CurrentPath")->setText(QStringLiteral("Current Program Path is ") + nowDir);
+  tk::control<QAction>(this, "CurrentPath")->setText(QStringLiteral("Current Program Path is ") + QDir::currentPath());
   // From here on a step that fails is skipped: our steps raise nothing. The board is not
   // shown yet: the box gets the focus when the board does.
   keyboard_->giveFocus();

@@ -1,6 +1,7 @@
 #include "chalkboard/ChalkBoardWindow.h"
 
 #include "media/MediaControl.h"
+#include "files/SafeFile.h"
 #include "toolkit/ControlTable.h"
 #include "toolkit/Pictures.h"
 #include "toolkit/Sound.h"
@@ -150,7 +151,7 @@ void ChalkBoardWindow::connectHandlers() {
 // ---- Load and unload ------------------------------------------------------
 
 void ChalkBoardWindow::Form_Load() {
-  nowDir = QDir::currentPath();
+  nowDir = files::programDirectory();
   fillScreen();
   fitFrame();
   brush = 5;

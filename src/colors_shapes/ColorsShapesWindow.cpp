@@ -1,6 +1,7 @@
 #include "colors_shapes/ColorsShapesWindow.h"
 
 #include "media/MediaControl.h"
+#include "files/SafeFile.h"
 #include "toolkit/ControlTable.h"
 #include "toolkit/Pictures.h"
 #include "toolkit/Sound.h"
@@ -222,7 +223,7 @@ void ColorsShapesWindow::connectHandlers() {
 // ---- Load and unload ------------------------------------------------------
 
 void ColorsShapesWindow::Form_Load() {
-  nowDir = QDir::currentPath();
+  nowDir = files::programDirectory();
   // The selection state.
   cc = QStringLiteral("yellow");
   dia = 0;

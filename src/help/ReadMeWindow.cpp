@@ -1,10 +1,10 @@
 #include "help/ReadMeWindow.h"
 
 #include "platform/MessageBox.h"
+#include "files/SafeFile.h"
 #include "toolkit/ControlTable.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -19,23 +19,48 @@ constexpr tk::ControlSpec readMeControls[] = {
      .left = 120, .top = 90, .width = 8865, .height = 5235, .font = {"MS Sans Serif", 9.75}},
 };
 
-// Instructions are a few pages: a larger file is not ours, and refusing it keeps a stray
-// file from filling the memory and the box.
-constexpr qint64 maxInstructionsBytes = 16 * 1024 * 1024;
+// The box lays a line out in time that grows with the square of its longest word, and keeps
+// half a kilobyte for each line: a megabyte without a break would freeze it for minutes, and
+// a file of nothing but line breaks fill 60 MB. So a line longer than ReadMeWindow::longestLine is
+// cut into lines of at most that many characters (after its last blank within them where it
+// has one), and what follows line ReadMeWindow::mostLines is left off. Text written for reading
+// comes near neither.
+QString cutLongLines(const QString& text) {
+  QString cut;
+  cut.reserve(text.size());
+  qsizetype lineStart = 0;  // in `cut`
+  int lines = 1;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      if (lines == ReadMeWindow::mostLines) break;
+      cut += c;
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') cut += text[++i];  // one break
+      lineStart = cut.size();
+      ++lines;
+      continue;
+    }
+    if (cut.size() - lineStart == ReadMeWindow::longestLine) {
+      if (lines == ReadMeWindow::mostLines) break;
+      const qsizetype blank = std::max(cut.lastIndexOf(u' '), cut.lastIndexOf(u'\t'));
+      const qsizetype at = blank >= lineStart ? blank + 1 : cut.size();
+      cut.insert(at, QStringLiteral("\r\n"));
+      lineStart = at + 2;
+      ++lines;
+    }
+    cut += c;
+  }
+  return cut;
+}
 
-// The whole file, each byte one character; nothing when any step fails.
+// The whole file, each byte one character, long lines cut; nothing when any step fails.
 std::optional<QString> readInstructions() {
-  // The bare name is looked up in the current directory, the program directory.
-  const QString name = QStringLiteral("inst.hin");
-  // Only a plain file: opening a pipe of that name would wait for a writer for ever.
-  if (!QFileInfo(name).isFile()) return std::nullopt;
-  QFile file(name);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const qint64 n = file.size();
-  if (n > maxInstructionsBytes) return std::nullopt;
-  const QByteArray bytes = file.read(n);
-  if (bytes.size() != n) return std::nullopt;
-  return QString::fromLatin1(bytes);
+  // The bare name is looked up in the current directory, the program directory. Only a
+  // regular file of a few pages is read: a pipe of that name would wait for a writer for
+  // ever, a link to a device would fill the memory and the box.
+  const auto bytes = files::readRegularFile(QStringLiteral("inst.hin"), files::maxInstructionsBytes);
+  if (!bytes) return std::nullopt;
+  return cutLongLines(QString::fromLatin1(*bytes));
 }
 
 }  // namespace

@@ -11,6 +11,12 @@ class ReadMeWindow : public tk::Form {
  public:
   ReadMeWindow();
 
+  // The longest line shown: longer lines of the file are cut into lines of this many
+  // characters (after a blank where the line has one within them).
+  static constexpr int longestLine = 4000;
+  // The most lines shown; the rest of the file is left off.
+  static constexpr int mostLines = 4000;
+
   // Shows the window maximised, in front and active.
   void showInFront();
 

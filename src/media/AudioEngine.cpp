@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "media/HeadlessOutput.h"
+#include "media/Input.h"
 #include "media/MediaLog.h"
 #include "media/Mixer.h"
 #include "media/Recording.h"
-#include "media/SdlCapture.h"
+#include "media/SdlInput.h"
 #include "media/SdlOutput.h"
 #include "media/SynthPool.h"
 #include "media/Voice.h"
@@ -16,56 +17,58 @@ namespace {
 constexpr int defaultRate = 48000;
 constexpr int defaultPeriod = 256;
 
-enum class OutputKind { None, Manual, Sdl, Headless };
-
-struct Capture {
-  std::shared_ptr<media::Recording> recording;
-  std::unique_ptr<media::SdlCapture> input;  // none with the manual output, or no input
-  std::size_t testInputAt = 0;
-};
-
 }  // namespace
 
 struct AudioEngine::Impl {
-  OutputKind kind = OutputKind::None;
   int rate = defaultRate;
   int period = defaultPeriod;
   std::shared_ptr<media::SynthPool> synths;
   QString soundFont;  // empty: the system's
   QString synthLibrary;  // empty: the system's
   std::unique_ptr<media::Mixer> mixer;
-  std::unique_ptr<media::Output> output;  // none with the manual output
+  std::unique_ptr<media::Output> output;  // none until the first open
+  std::unique_ptr<media::Input> input;    // the default one is made at the first "record"
   // Owners of the voices the mixer holds; the audio thread only sees raw pointers.
   std::vector<std::shared_ptr<media::Voice>> playing;
-  std::vector<float> testInput;
-  std::vector<Capture> captures;
+  std::vector<std::shared_ptr<media::Recording>> recordings;  // written by the input
 
-  void stopOutput() {
-    output.reset();  // joins the output's thread
-    kind = OutputKind::None;
+  static constexpr int blockFrames = 4096;
+  void makeMixer() {
+    if (!mixer) mixer = std::make_unique<media::Mixer>(rate, std::max(period, blockFrames));
+  }
+  // Takes `next` as the output: the mixer is made at its rate (what played at another rate
+  // is dropped) and handed to it.
+  void setOutput(std::unique_ptr<media::Output> next) {
+    output.reset();  // stops the old one's rendering
+    if (next->rate() != rate) {
+      mixer.reset();
+      playing.clear();
+      synths.reset();
+    }
+    rate = next->rate();
+    period = next->periodFrames();
+    makeMixer();
+    next->start(*mixer);
+    output = std::move(next);
+    if (!recordings.empty()) output->setBusy(true);
   }
   // The card went away while we played: our own clock takes over the same mixer at the
   // same rate, so every voice, tune and recording goes on from where it stood, unheard.
   void replaceLostOutput() {
-    auto* card = kind == OutputKind::Sdl ? static_cast<media::SdlOutput*>(output.get()) : nullptr;
-    if (!card || !card->lost()) return;
+    if (!output || !output->lost()) return;
     qCDebug(lcMedia, "sdl: output device lost; the clock of our own takes over");
-    output.reset();  // unparks SDL's thread and closes the device: no callback runs after this
-    output = std::make_unique<media::HeadlessOutput>(*mixer, rate, period);
-    kind = OutputKind::Headless;
-    if (!captures.empty()) output->setBusy(true);
-  }
-  static constexpr int blockFrames = 4096;
-  void makeMixer() {
-    if (!mixer) mixer = std::make_unique<media::Mixer>(rate, std::max(period, blockFrames));
+    output.reset();  // closes the device: no callback runs after this
+    setOutput(std::make_unique<media::HeadlessOutput>(rate, period));
   }
 };
 
 AudioEngine::AudioEngine() : impl_(std::make_unique<Impl>()) {}
 
 AudioEngine::~AudioEngine() {
-  impl_->captures.clear();
-  impl_->stopOutput();
+  for (const auto& r : impl_->recordings) impl_->input->stop(*r);
+  impl_->recordings.clear();
+  impl_->input.reset();
+  impl_->output.reset();
   impl_->playing.clear();
 }
 
@@ -74,80 +77,55 @@ AudioEngine& AudioEngine::instance() {
   return engine;
 }
 
-void AudioEngine::useManualOutput(int sampleRate, int periodFrames) {
-  Impl& d = *instance().impl_;
-  if (d.kind == OutputKind::Manual && d.rate == sampleRate && d.period == periodFrames) return;
-  d.stopOutput();
-  if (d.rate != sampleRate) {  // nothing may play on at the old rate
-    d.mixer.reset();
-    d.playing.clear();
-    d.synths.reset();
-  }
-  d.rate = sampleRate;
-  d.period = periodFrames;
-  d.makeMixer();
-  d.kind = OutputKind::Manual;
+void AudioEngine::useOutput(std::unique_ptr<media::Output> output) {
+  if (output) impl_->setOutput(std::move(output));
 }
 
-std::vector<float> AudioEngine::pull(int frames) {
-  std::vector<float> out(std::size_t(std::max(frames, 0)) * 2, 0.0f);
-  if (impl_->kind != OutputKind::Manual || frames <= 0) return out;
-  impl_->mixer->render(out.data(), frames);
-  for (Capture& c : impl_->captures) {
-    const std::vector<float>& in = impl_->testInput;
-    std::vector<float> slice(std::size_t(frames), 0.0f);
-    for (std::size_t i = 0; i < slice.size() && c.testInputAt + i < in.size(); ++i) slice[i] = in[c.testInputAt + i];
-    c.testInputAt += slice.size();
-    c.recording->prepare(frames);
-    c.recording->write(slice.data(), frames);
-  }
-  collect();
-  return out;
+void AudioEngine::useInput(std::unique_ptr<media::Input> input) {
+  Impl& d = *impl_;
+  if (d.input)
+    for (const auto& r : d.recordings) d.input->stop(*r);
+  d.recordings.clear();
+  if (d.output) d.output->setBusy(false);
+  d.input = std::move(input);
 }
 
 void AudioEngine::useSoundFont(const QString& path) { instance().impl_->soundFont = path; }
 
 void AudioEngine::useSynthLibrary(const QString& fileName) { instance().impl_->synthLibrary = fileName; }
 
-void AudioEngine::setTestInput(std::vector<float> mono) { impl_->testInput = std::move(mono); }
-
 int AudioEngine::sampleRate() const { return impl_->rate; }
 int AudioEngine::periodFrames() const { return impl_->period; }
 
 void AudioEngine::ensureOutput() {
   Impl& d = *impl_;
-  if (d.kind != OutputKind::None) return;
+  if (d.output) return;
   media::routeLibraryLogs();
   if (auto card = media::SdlOutput::open(defaultRate, defaultPeriod)) {
-    d.rate = card->rate();
-    d.period = card->periodFrames();
-    d.makeMixer();
-    card->start(*d.mixer);
-    d.output = std::move(card);
-    d.kind = OutputKind::Sdl;
+    d.setOutput(std::move(card));
     return;
   }
   // No sound card: a clock of our own keeps time, so everything behaves as with a card.
-  d.makeMixer();
-  d.output = std::make_unique<media::HeadlessOutput>(*d.mixer, d.rate, d.period);
-  d.kind = OutputKind::Headless;
+  d.setOutput(std::make_unique<media::HeadlessOutput>(d.rate, d.period));
 }
 
 void AudioEngine::startRecording(const std::shared_ptr<media::Recording>& recording) {
+  Impl& d = *impl_;
   ensureOutput();
-  Capture c;
-  c.recording = recording;
-  if (impl_->kind != OutputKind::Manual) c.input = media::SdlCapture::open(impl_->rate, *recording);
-  impl_->captures.push_back(std::move(c));
-  if (impl_->output) impl_->output->setBusy(true);
+  if (!d.input) d.input = std::make_unique<media::SdlInput>();
+  d.input->start(*recording, d.rate);
+  d.recordings.push_back(recording);
+  d.output->setBusy(true);
 }
 
 void AudioEngine::stopRecording(const media::Recording* recording) {
-  auto& all = impl_->captures;
-  all.erase(std::remove_if(all.begin(), all.end(),
-                           [&](const Capture& c) { return c.recording.get() == recording; }),
-            all.end());  // closing the input waits for its last callback
-  if (impl_->output) impl_->output->setBusy(!all.empty());
+  Impl& d = *impl_;
+  const auto it = std::find_if(d.recordings.begin(), d.recordings.end(),
+                               [&](const auto& r) { return r.get() == recording; });
+  if (it == d.recordings.end()) return;
+  d.input->stop(**it);  // waits for the input's last write
+  d.recordings.erase(it);
+  if (d.output) d.output->setBusy(!d.recordings.empty());
 }
 
 bool AudioEngine::outputResting() const { return impl_->output && impl_->output->parked(); }
@@ -157,7 +135,7 @@ bool AudioEngine::start(std::shared_ptr<media::Voice> voice) {
   collect();
   if (!voice || !impl_->mixer->add(voice.get())) return false;
   impl_->playing.push_back(std::move(voice));
-  if (impl_->output) impl_->output->wake();
+  impl_->output->wake();
   return true;
 }
 

@@ -2,26 +2,49 @@
 
 #include <sndfile.h>
 
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
 
 #include "media/ClipPrefetch.h"
 #include "media/Resampler.h"
+#include "files/SafeFile.h"
 
 namespace media {
 namespace {
 
-// Longer files are refused rather than decoded into gigabytes of memory.
-constexpr std::int64_t maxSeconds = 15 * 60;
+// Longer sounds are refused: the board's are a second or two, and a minute at the output rate
+// is already 11 MB of stereo. Above 48 kHz the limit is as many frames as a minute at 48 kHz,
+// so that what is read never takes more than 23 MB either.
+constexpr std::int64_t maxSeconds = 60;
+constexpr int longestAtRate = 48000;
 // No speech or music is stored at a lower rate; a file that claims one (a few Hz, say) would
 // blow a few kilobytes up into minutes of sound at the output rate, and seconds of work.
 constexpr int minRate = 1000;
+// Nor at a higher one.
+constexpr int maxRate = 192000;
+// All the clips alive at once hold at most this much: 41 slots of a minute each would need
+// gigabytes. The board's own sounds take about 4 MB; a recording is never refused.
+constexpr std::int64_t maxHeldBytes = 24 * 1024 * 1024;
+std::atomic<std::int64_t> heldBytes{0};
+// One decoding at a time (the worker decoding ahead, the UI thread opening): their scratch
+// buffers are what a long sound costs most.
+std::mutex decoding;
 
 bool fail(QString* error, const QString& why) {
   if (error) *error = QStringLiteral("wav: ") + why;
   return false;
+}
+
+// A clip whose samples count against maxHeldBytes while it lives.
+std::shared_ptr<Clip> countedClip(Clip&& made) {
+  const auto bytes = std::int64_t(made.samples.size() * sizeof(std::int16_t));
+  heldBytes += bytes;
+  return std::shared_ptr<Clip>(new Clip(std::move(made)), [bytes](Clip* clip) {
+    heldBytes -= bytes;
+    delete clip;
+  });
 }
 
 // 16-bit samples at the scale of a 16-bit file (so such a file at the mix's rate is kept
@@ -50,12 +73,17 @@ std::shared_ptr<const Clip> loadClip(const QString& path, int rate, QString* err
 }
 
 std::shared_ptr<const Clip> decodeClip(const QString& path, int rate, QString* error) {
-  if (path.isEmpty() || !QFileInfo(path).isFile()) {
-    fail(error, QStringLiteral("no such file: ") + path);
+  // Only a regular file of a sound's size: a FIFO would block, a device never end, and a
+  // sparse file of gigabytes costs nothing on the disk.
+  QString why;
+  files::RegularFile source(path, files::maxSoundBytes, &why);
+  if (!source.isOpen()) {
+    fail(error, why);
     return nullptr;
   }
+  const qint64 fileBytes = source.size();
   SF_INFO info{};
-  SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+  SNDFILE* file = sf_open_fd(source.release(), SFM_READ, &info, SF_TRUE);
   if (!file) {
     fail(error, QString::fromUtf8(sf_strerror(nullptr)) + QStringLiteral(" ") + path);
     return nullptr;
@@ -65,59 +93,70 @@ std::shared_ptr<const Clip> decodeClip(const QString& path, int rate, QString* e
     fail(error, QStringLiteral("no channels or no rate: ") + path);
     return nullptr;
   }
-  if (info.samplerate < minRate) {
-    fail(error, QStringLiteral("sample rate too low: ") + path);
+  if (info.samplerate < minRate || info.samplerate > maxRate) {
+    fail(error, QStringLiteral("sample rate out of range: ") + path);
     return nullptr;
   }
-  // Read what is really there: a truncated file holds fewer frames than its header says.
   const int channels = info.channels;
-  const std::int64_t limit = maxSeconds * info.samplerate;
-  // Read straight into the buffer, sized by the header and grown if the file holds more.
-  std::vector<float> raw(std::size_t(std::clamp<sf_count_t>(info.frames, 4096, limit)) * std::size_t(channels));
+  // Mono stays mono (mixed to both sides); more than two channels fold into two as they are
+  // read, so only two are ever held.
+  const int outChannels = channels == 1 ? 1 : 2;
+  const std::int64_t limit = maxSeconds * std::min(info.samplerate, longestAtRate);
+  const std::lock_guard oneAtATime(decoding);
+  // Room for what the file can really hold: the header's count, but never more frames than
+  // the file has bytes per channel, nor more than the longest sound. The header may lie.
+  std::vector<float> raw;
+  raw.reserve(std::size_t(std::clamp(std::min<std::int64_t>(info.frames, fileBytes / channels), std::int64_t(0), limit)) * std::size_t(outChannels));
+  const int blockFrames = std::max(1, 65536 / channels);
+  std::vector<float> block(std::size_t(blockFrames) * std::size_t(channels));
   std::int64_t frames = 0;
   for (;;) {
-    if (std::size_t((frames + 4096) * channels) > raw.size()) raw.resize(raw.size() * 2);
-    const std::int64_t room = std::int64_t(raw.size()) / channels - frames;
-    const sf_count_t got = sf_readf_float(file, raw.data() + frames * channels, room);
+    const sf_count_t got = sf_readf_float(file, block.data(), blockFrames);
     if (got <= 0) break;
-    frames += got;
-    if (frames > limit) {
+    if (frames + got > limit) {
       fail(error, QStringLiteral("too long: ") + path);
       return nullptr;
     }
+    if (channels <= 2) {
+      raw.insert(raw.end(), block.begin(), block.begin() + std::ptrdiff_t(got * channels));
+    } else {
+      for (sf_count_t i = 0; i < got; ++i) {
+        float side[2] = {0, 0};
+        for (int c = 0; c < channels; ++c) side[c % 2] += block[std::size_t(i * channels + c)];
+        raw.push_back(side[0] / float((channels + 1) / 2));
+        raw.push_back(side[1] / float(channels / 2));
+      }
+    }
+    frames += got;
   }
-  raw.resize(std::size_t(frames * channels));
   if (frames == 0) {
     fail(error, QStringLiteral("no sound in ") + path);
     return nullptr;
   }
-  // Keep mono as mono (mixed to both sides); more than two channels fold into two.
-  const int outChannels = channels == 1 ? 1 : 2;
-  if (channels > 2) {
-    std::vector<float> folded(std::size_t(frames) * 2);
-    for (std::int64_t i = 0; i < frames; ++i) {
-      float side[2] = {0, 0};
-      for (int c = 0; c < channels; ++c) side[c % 2] += raw[std::size_t(i * channels + c)];
-      folded[std::size_t(2 * i)] = side[0] / float((channels + 1) / 2);
-      folded[std::size_t(2 * i + 1)] = side[1] / float(channels / 2);
-    }
-    raw.swap(folded);
+  // Refused before the conversion's work when the clips alive already hold enough.
+  const std::int64_t outBytes = (frames * rate / info.samplerate + 1) * outChannels * std::int64_t(sizeof(std::int16_t));
+  if (heldBytes.load() + outBytes > maxHeldBytes) {
+    fail(error, QStringLiteral("too much sound open at once: ") + path);
+    return nullptr;
   }
-  auto clip = std::make_shared<Clip>();
-  clip->rate = rate;
-  clip->channels = outChannels;
-  store(resample(raw.data(), frames, outChannels, info.samplerate, rate), *clip);
-  clip->frames = std::int64_t(clip->samples.size()) / outChannels;
-  return clip;
+  block = {};
+  std::vector<float> converted = resample(raw.data(), frames, outChannels, info.samplerate, rate);
+  raw = {};  // before the 16-bit copy is made
+  Clip clip;
+  clip.rate = rate;
+  clip.channels = outChannels;
+  store(converted, clip);
+  clip.frames = std::int64_t(clip.samples.size()) / outChannels;
+  return countedClip(std::move(clip));
 }
 
 std::shared_ptr<const Clip> clipFromMono(const std::vector<float>& mono, int rate) {
-  auto clip = std::make_shared<Clip>();
-  clip->rate = rate;
-  clip->channels = 1;
-  clip->frames = std::int64_t(mono.size());
-  store(mono, *clip);
-  return clip;
+  Clip clip;
+  clip.rate = rate;
+  clip.channels = 1;
+  clip.frames = std::int64_t(mono.size());
+  store(mono, clip);
+  return countedClip(std::move(clip));
 }
 
 }  // namespace media

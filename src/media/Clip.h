@@ -21,8 +21,10 @@ struct Clip {
 };
 
 // Decodes any file libsndfile reads and converts it to `rate`. Fails (nullptr, "wav: ..."
-// in *error) on a missing, unreadable or empty file, a file of another kind, or a header
-// without channels or rate. Prints nothing.
+// in *error) on a missing, unreadable or empty file, anything but a regular file, a file of
+// another kind, a header without channels or with a rate below 1000 Hz or above 192 kHz, a
+// sound longer than a minute (above 48 kHz: than a minute's frames at 48 kHz), and a sound that would take the clips alive together past
+// 24 MB (the recording's clip counts, but is never refused). Prints nothing.
 // A file that prefetchClips() was asked for comes from there, decoded ahead.
 std::shared_ptr<const Clip> loadClip(const QString& path, int rate, QString* error = nullptr);
 // The same, always decoding the file here and now.

@@ -2,19 +2,16 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "media/Mixer.h"
 
 namespace media {
 
-HeadlessOutput::HeadlessOutput(Mixer& mixer, int rate, int periodFrames)
-    : mixer_(mixer), rate_(rate), period_(periodFrames), buffer_(std::size_t(periodFrames) * 2) {
-  thread_ = std::thread([this] {
-    pthread_setname_np(pthread_self(), "tikko-clock");  // so a profile names it
-    run();
-  });
-}
+HeadlessOutput::HeadlessOutput(int rate, int periodFrames, Pace pace)
+    : rate_(rate), period_(periodFrames), pace_(pace), buffer_(std::size_t(periodFrames) * 2) {}
 
 HeadlessOutput::~HeadlessOutput() {
   {
@@ -22,7 +19,15 @@ HeadlessOutput::~HeadlessOutput() {
     quit_ = true;
   }
   woken_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
+}
+
+void HeadlessOutput::start(Mixer& mixer) {
+  mixer_ = &mixer;
+  if (pace_ != Pace::RealTime) return;
+  thread_ = std::thread([this] { run(); });
+  // Named from here, so that it bears its name (for profiles and tests) once start() returns.
+  pthread_setname_np(thread_.native_handle(), "tikko-clock");
 }
 
 void HeadlessOutput::wake() {
@@ -33,25 +38,40 @@ void HeadlessOutput::wake() {
   woken_.notify_all();
 }
 
+bool HeadlessOutput::turn(float* out, int frames, bool waitWhileResting, bool* waited) {
+  {
+    // While nothing would change, rest until the UI hands over a voice or a command.
+    std::unique_lock lock(mutex_);
+    if (mixer_->resting() && !wakeRequested_) {
+      parked_.store(true, std::memory_order_release);
+      if (!waitWhileResting) return false;
+      woken_.wait(lock, [&] { return quit_.load() || wakeRequested_; });
+      if (waited) *waited = true;
+    }
+    parked_.store(false, std::memory_order_release);
+    wakeRequested_ = false;
+    if (quit_.load()) return false;
+  }
+  mixer_->render(out, frames);
+  return true;
+}
+
+std::vector<float> HeadlessOutput::step(int frames) {
+  std::vector<float> out(std::size_t(std::max(frames, 0)) * 2, 0.0f);
+  if (pace_ != Pace::Stepped || !mixer_) return out;
+  for (int at = 0; at < frames; at += period_) turn(out.data() + 2 * at, std::min(period_, frames - at), false);
+  return out;
+}
+
 void HeadlessOutput::run() {
   using clock = std::chrono::steady_clock;
   const auto period = std::chrono::duration_cast<clock::duration>(
       std::chrono::duration<double>(double(period_) / rate_));
   auto due = clock::now();
-  for (;;) {
-    {
-      // While nothing would change, sleep until the UI hands over a voice or a command.
-      std::unique_lock lock(mutex_);
-      if (mixer_.resting() && !wakeRequested_) {
-        parked_.store(true, std::memory_order_release);
-        woken_.wait(lock, [&] { return quit_.load() || wakeRequested_; });
-        parked_.store(false, std::memory_order_release);
-        due = clock::now();
-      }
-      wakeRequested_ = false;
-      if (quit_.load()) break;
-    }
-    mixer_.render(buffer_.data(), period_);
+  while (!quit_.load()) {
+    bool rested = false;
+    if (!turn(buffer_.data(), period_, true, &rested)) break;
+    if (rested) due = clock::now();  // woken: time starts again from now
     due += period;
     const auto now = clock::now();
     if (now - due > std::chrono::milliseconds(200)) due = now;  // after a stall, do not race

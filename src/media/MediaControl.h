@@ -1,13 +1,16 @@
 #pragma once
-// The multimedia device: one sound (a wave file, a MIDI tune, or the recording) that a
-// window opens, plays, records, saves and closes through a few properties and command
-// words. It is also a control on its window: it can be shown, hidden and take the focus,
-// and its bar carries a Play and a Record button.
+// The multimedia device as a control on its window: it can be shown, hidden and take the
+// focus, and its bar carries a Play and a Record button, which only report that they were
+// pressed. Behind it is one MediaDevice: one sound (a wave file, a MIDI tune, or the
+// recording) that a window opens, plays, records, saves and closes through a few properties
+// and command words.
 //
 // Every command is defined in every state. A command that cannot be carried out (no file,
-// device not open, nothing to record from) changes nothing and raises nothing:
+// device not open, nothing to record from) changes nothing and raises nothing; why it
+// failed goes to the tikko.media log:
 //   "open"   opens DeviceType on FileName ("Sequencer" may open with no file); words are
-//            case-insensitive. Opening an open device first closes it.
+//            case-insensitive. Opening an open device first closes it. It is complete when
+//            it returns, whatever Wait says.
 //   "close"  releases the device; closing a closed device does nothing.
 //   "play"   plays from the position and returns at once. "play" followed at once by
 //            "prev" lets the whole sound be heard and leaves the device at its start, so the
@@ -15,7 +18,8 @@
 //            "play" while its sound still plays after "prev" cuts it (with a short fade) and
 //            starts again from the start; "play" while playing on from the position, or at
 //            the end of the sound, does nothing.
-//   "prev"   goes to the start (see "play").
+//   "prev"   goes to the start (see "play"); a tune sent back to its start loses the notes
+//            that were sounding.
 //   "stop"   stops playing or recording; the position stays.
 //   "seek"   goes to the start, like "prev".
 //   "record" records from the default input, from the position, until "stop" (a wave
@@ -27,13 +31,15 @@
 // Length and Position are in milliseconds. StatusUpdate is raised on the UI thread every
 // UpdateInterval milliseconds while the device is open (also after a tune has ended, with
 // Position = Length).
+// Notify, Wait and Shareable are kept as the windows set them and change nothing: no
+// command waits or notifies, and every device is a sound of its own.
 
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-#include <memory>
 
 class QAbstractButton;
+class MediaDevice;
 
 class MediaControl : public QWidget {
   Q_OBJECT
@@ -58,10 +64,10 @@ class MediaControl : public QWidget {
 
   void setTabStop(bool on);
 
-  QString deviceType() const { return deviceType_; }
-  void setDeviceType(const QString& type) { deviceType_ = type; }
-  QString fileName() const { return fileName_; }
-  void setFileName(const QString& path) { fileName_ = path; }
+  QString deviceType() const;
+  void setDeviceType(const QString& type);
+  QString fileName() const;
+  void setFileName(const QString& path);
   bool notify() const { return notify_; }
   void setNotify(bool on) { notify_ = on; }
   bool wait() const { return wait_; }
@@ -83,7 +89,7 @@ class MediaControl : public QWidget {
   bool recordEnabled() const { return recordEnabled_; }
   void setRecordEnabled(bool on);
   // Milliseconds between StatusUpdate events (default 1000; 0 stops them).
-  int updateInterval() const { return updateInterval_; }
+  int updateInterval() const;
   void setUpdateInterval(int ms);
 
   QAbstractButton* playButton() const;
@@ -100,14 +106,12 @@ class MediaControl : public QWidget {
   void disconnectNotify(const QMetaMethod& signal) override;
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
-  QString deviceType_;
-  QString fileName_;
+  MediaDevice* device_;  // owned by the control
+  QAbstractButton* play_;
+  QAbstractButton* record_;
   QString command_;
   bool notify_ = false;
   bool wait_ = true;
   bool shareable_ = false;
   bool recordEnabled_ = true;
-  int updateInterval_ = 1000;
 };

@@ -1,13 +1,13 @@
 #include "media/MidiFile.h"
 
-#include <QFile>
+#include "files/SafeFile.h"
+
 #include <algorithm>
 #include <map>
 
 namespace media {
 namespace {
 
-constexpr qint64 maxFileBytes = 16 * 1024 * 1024;
 constexpr std::size_t maxEvents = 4 * 1024 * 1024;
 constexpr std::int64_t defaultTempo = 500000;  // microseconds per quarter note
 
@@ -198,16 +198,13 @@ std::optional<MidiFile> MidiFile::parse(const QByteArray& bytes, QString* error)
 }
 
 std::optional<MidiFile> MidiFile::read(const QString& path, QString* error) {
-  QFile f(path);
-  if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) {
-    if (error) *error = QStringLiteral("midi: cannot read ") + path;
+  QString why;
+  const auto bytes = files::readRegularFile(path, files::maxTuneBytes, &why);
+  if (!bytes) {
+    if (error) *error = QStringLiteral("midi: ") + why;
     return std::nullopt;
   }
-  if (f.size() > maxFileBytes) {
-    if (error) *error = QStringLiteral("midi: too large: ") + path;
-    return std::nullopt;
-  }
-  return parse(f.readAll(), error);
+  return parse(*bytes, error);
 }
 
 }  // namespace media

@@ -72,6 +72,7 @@ void Mixer::renderBlock(float* out, int frames) {
     const float level = std::max(std::fabs(l), std::fabs(r));
     const float wanted = level > ceiling ? ceiling / level : 1.0f;
     g = wanted < g ? wanted : g + (wanted - g) * release_;
+    if (wanted - g < 1e-3f) g = wanted;  // in float the recovery stalls short of 1: the mix would never rest
     out[2 * i] = l * g;
     out[2 * i + 1] = r * g;
   }

@@ -1,20 +1,30 @@
 #pragma once
-// Where the mix goes: the sound card through SDL, or a headless clock when there is none.
-// Each output calls Mixer::render() on a thread of its own, one period at a time.
+// Where the mix goes: the sound card (SdlOutput), a clock of our own when there is none
+// (HeadlessOutput), or a test that asks for the mix itself (ManualOutput, HeadlessOutput
+// driven step by step). The engine makes the mixer at the output's rate and hands it over
+// with start(); from then on the output calls Mixer::render(), one period at a time.
 
 namespace media {
 
+class Mixer;
+
 class Output {
  public:
-  virtual ~Output() = default;  // stops the output's thread before returning
+  virtual ~Output() = default;  // stops rendering before returning
   virtual int rate() const = 0;
   virtual int periodFrames() const = 0;
+  // UI thread, once: render `mixer` from now on. It is made for rate() and outlives the output.
+  virtual void start(Mixer& mixer) = 0;
   // UI thread: something was handed to the mixer; an output resting while idle resumes.
   virtual void wake() {}
-  // UI thread: while busy (recording) the output never rests, whatever the mix.
+  // UI thread: while busy (recording) the card's output never parks, whatever the mix. The
+  // headless clock may rest all the same: nothing it renders is heard.
   virtual void setBusy(bool) {}
-  // True while the output's thread sleeps because nothing sounds.
+  // True while the output sleeps because nothing sounds.
   virtual bool parked() const { return false; }
+  // UI thread: the device went away while open; the engine then moves what plays to a
+  // clock of its own. Outputs that cannot go away never are.
+  virtual bool lost() const { return false; }
 };
 
 }  // namespace media

@@ -17,7 +17,7 @@ class Recording {
   Recording(const Recording&) = delete;
   Recording& operator=(const Recording&) = delete;
 
-  // Capture thread (or the manual output): appends samples.
+  // The input's thread (or a test input): appends samples.
   void write(const float* mono, int frames);
   // UI thread: makes room for at least `frames` more beyond what is written, and a few
   // seconds besides. Call now and then while recording.

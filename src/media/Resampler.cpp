@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <numbers>
 #include <numeric>
 
 #if defined(__SSE__) || defined(_M_X64)
@@ -55,7 +56,7 @@ std::shared_ptr<const Filter> makeFilter(int inRate, int outRate, int phases) {
       const double t = (j - f->half + 1) - frac;  // distance from the output, in input samples
       const double x = t / f->half;
       const double window = std::fabs(x) >= 1 ? 0 : besselI0(kaiserBeta * std::sqrt(1 - x * x)) / norm;
-      const double arg = M_PI * cutoff * t;
+      const double arg = std::numbers::pi * cutoff * t;
       const double sinc = t == 0 ? 1 : std::sin(arg) / arg;
       row[j] = float(cutoff * sinc * window);
       sum += row[j];

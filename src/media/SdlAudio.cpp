@@ -1,7 +1,10 @@
 #include "media/SdlAudio.h"
 
 #include <SDL.h>
+
+#if defined(__linux__)
 #include <dlfcn.h>
+#endif
 
 #include <cstdarg>
 #include <cstdio>
@@ -11,6 +14,7 @@
 namespace media {
 namespace {
 
+#if defined(__linux__)
 // ALSA prints "cannot find card" and the like on stderr from inside SDL_OpenAudioDevice.
 // Its error handler is set through the library SDL itself loads, found at run time, so we
 // need neither ALSA's headers nor a link to it.
@@ -32,6 +36,10 @@ void quietAlsa() {
   if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(alsaError);
   // The library stays loaded: SDL uses the same copy, and the handler lives in it.
 }
+#else
+// ALSA and its messages are Linux's alone.
+void quietAlsa() {}
+#endif
 
 void sdlLog(void*, int category, SDL_LogPriority priority, const char* message) {
   qCDebug(lcMedia, "sdl (%d/%d): %s", category, int(priority), message);

@@ -30,7 +30,7 @@ class SdlOutput final : public Output {
   ~SdlOutput() override;
 
   // Starts the callback; `mixer` must be made for rate() and outlive the output.
-  void start(Mixer& mixer);
+  void start(Mixer& mixer) override;
   int rate() const override { return rate_; }
   int periodFrames() const override { return period_; }
   void wake() override;
@@ -40,7 +40,7 @@ class SdlOutput final : public Output {
   // Nothing is heard from it again: SDL 2.26 calls the callback on, throwing the mix away at
   // a pace of whole milliseconds (other drivers and versions may stop calling it at all).
   // A parked device is not lost, only held.
-  bool lost() const;
+  bool lost() const override;
 
  private:
   SdlOutput() = default;

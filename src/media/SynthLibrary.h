@@ -19,6 +19,7 @@ namespace media {
   X(delete_fluid_settings)               \
   X(fluid_settings_setint)               \
   X(fluid_settings_setnum)               \
+  X(fluid_settings_getstr_default)       \
   X(new_fluid_synth)                     \
   X(delete_fluid_synth)                  \
   X(fluid_synth_sfload)                  \

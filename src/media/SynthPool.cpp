@@ -1,5 +1,7 @@
 #include "media/SynthPool.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -10,7 +12,7 @@
 namespace media {
 namespace {
 
-constexpr const char* soundFonts[] = {
+constexpr const char* debianSoundFonts[] = {
     "/usr/share/sounds/sf2/default-GM.sf2",
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
 };
@@ -58,11 +60,27 @@ fluid_synth_t* SynthPool::take() {
   if (!soundFont_.isEmpty()) {
     load(soundFont_);
   } else {
-    for (const char* path : soundFonts)
-      if (load(QString::fromLatin1(path))) break;
+    char* fluidDefault = nullptr;  // FluidSynth's own string: not ours to free
+    fl.fluid_settings_getstr_default(settings_, "synth.default-soundfont", &fluidDefault);
+    const QString programDir =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    for (const QString& path : soundFontSearch(programDir, QString::fromLocal8Bit(fluidDefault)))
+      if (load(path)) break;
   }
   all_.push_back(s);
   return s;
+}
+
+QStringList SynthPool::soundFontSearch(const QString& programDir, const QString& fluidDefault) {
+  QStringList search;
+  if (!programDir.isEmpty()) {
+    const QDir dir(programDir);
+    for (const QString& name : dir.entryList({QStringLiteral("*.sf2")}, QDir::Files, QDir::Name))
+      search << dir.filePath(name);
+  }
+  for (const char* path : debianSoundFonts) search << QString::fromLatin1(path);
+  if (!fluidDefault.isEmpty()) search << fluidDefault;
+  return search;
 }
 
 void SynthPool::give(fluid_synth_t* synth) {

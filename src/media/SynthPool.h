@@ -7,6 +7,7 @@
 // run theirs. UI thread only.
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -21,6 +22,7 @@ struct SynthLibrary;
 class SynthPool {
  public:
   // `soundFont` names the SoundFont file, `library` FluidSynth's; empty means the system's.
+  // The system's SoundFont is the first of soundFontSearch() that loads.
   explicit SynthPool(int rate, QString soundFont = {}, QString library = {});
   ~SynthPool();  // deletes the synths; none may be in use
   SynthPool(const SynthPool&) = delete;
@@ -36,6 +38,12 @@ class SynthPool {
   QString library() const { return library_; }
   // The functions to drive the synths with; set once take() has given one.
   const SynthLibrary* functions() const { return fluid_; }
+
+  // Where the system's SoundFont is looked for, in this order: any SoundFont (*.sf2, by
+  // name) in `programDir`, the folder of the program file, where a Windows installation
+  // keeps one; Debian's General MIDI SoundFont; `fluidDefault`, FluidSynth's own default
+  // ("synth.default-soundfont", set when FluidSynth was built). Empty paths are left out.
+  static QStringList soundFontSearch(const QString& programDir, const QString& fluidDefault);
 
  private:
   int rate_;

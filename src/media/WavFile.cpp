@@ -1,11 +1,11 @@
 #include "media/WavFile.h"
 
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
 
 #include "media/Clip.h"
+#include "files/SafeFile.h"
 
 namespace media {
 namespace {
@@ -51,14 +51,8 @@ bool saveWav(const QString& path, const Clip& clip, QString* error) {
     put16(bytes, quint16(v));
   }
 
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString() + QStringLiteral(": ") + path);
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    file.commit();
-    return fail(file.errorString() + QStringLiteral(": ") + path);
-  }
-  if (!file.commit()) return fail(file.errorString() + QStringLiteral(": ") + path);
+  QString why;
+  if (!files::replaceFile(path, bytes, &why)) return fail(why);
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Writing a sound as a 16-bit PCM WAV file, atomically: the bytes go to a temporary file in
-// the same folder, which then replaces the old file in one rename. A save that fails at any
-// point leaves the old file as it was.
+// Writing a sound as a 16-bit PCM WAV file, atomically: the bytes go to a new temporary file
+// in the same folder, which then replaces the old name in one rename. The old file is never
+// opened, nor a link there followed. A save that fails at any point leaves it as it was.
 
 #include <QString>
 

@@ -22,7 +22,7 @@ bool WaveVoice::mixInto(float* mix, int frames) {
   const float scale = clip_->scale;
   for (int i = 0; i < n; ++i) {
     float gain = scale;
-    if (fadeIn_ > 0) gain = 1 - float(fadeIn_--) / float(fadeLength_);
+    if (fadeIn_ > 0) gain *= 1 - float(fadeIn_--) / float(fadeLength_);
     if (fadeOut_ >= 0) gain *= float(fadeOut_--) / float(fadeLength_);
     const float l = float(mono ? src[i] : src[2 * i]);
     const float r = float(mono ? src[i] : src[2 * i + 1]);

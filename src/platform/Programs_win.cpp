@@ -1,10 +1,11 @@
-// Programs on Windows: the system's volume control, started with CreateProcessW (no shell,
-// no search path) in a normal window; its process id serves as the task id. "Close" brings
-// its window to the front and gives it the close command that Alt+F4 gives, then waits for
-// the program to end.
+// Programs on Windows: the system's volume control (VolumeProgramPath.h says where it is),
+// started with CreateProcessW (no shell, no search path) in a normal window; its process id
+// serves as the task id. "Close" brings its window to the front and gives it the close
+// command that Alt+F4 gives, then waits for the program to end.
 #include "platform/Programs.h"
 
 #include "platform/EventWait.h"
+#include "platform/VolumeProgramPath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,8 +18,6 @@
 namespace platform {
 
 namespace {
-
-const QString systemVolumeProgram = QStringLiteral("c:\\windows\\sndvol32.exe");
 
 constexpr int closeWaitMs = 2000;
 constexpr int killWaitMs = 1000;
@@ -70,7 +69,8 @@ bool waitForEnd(DWORD id, int ms) {
 }  // namespace
 
 QString volumeProgram() {
-  return volumeProgramForTests().isEmpty() ? systemVolumeProgram : volumeProgramForTests();
+  if (!volumeProgramForTests().isEmpty()) return volumeProgramForTests();
+  return QString::fromStdWString(systemVolumeProgram());
 }
 
 QString volumeProgramMissingMessage() {

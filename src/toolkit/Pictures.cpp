@@ -1,5 +1,6 @@
 #include "toolkit/Pictures.h"
 
+#include "files/SafeFile.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Zoom.h"
 
@@ -13,14 +14,20 @@ namespace tk {
 
 namespace {
 
-// Files over this size are no picture of ours; refusing them keeps a stray huge file from
-// stalling a click.
-constexpr qint64 maxPictureBytes = 16 * 1024 * 1024;
+// Pictures of our size; a header that claims a huge image is refused before its pixels are
+// made (Qt's own limit is far above what a picture of ours needs).
+constexpr int maxPictureMegabytes = 16;
 
+// Only a regular file of a picture's size: a FIFO of that name would block the click for
+// ever, a link to a device would fill the memory. Pictures stored with the program (":/...")
+// are ours.
 std::optional<QByteArray> readSmallFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly) || f.size() > maxPictureBytes) return std::nullopt;
-  return f.readAll();
+  if (path.startsWith(u':')) {
+    QFile stored(path);
+    if (!stored.open(QIODevice::ReadOnly)) return std::nullopt;
+    return stored.readAll();
+  }
+  return files::readRegularFile(path, files::maxPictureBytes);
 }
 
 // The smallest image at least `drawn` in both directions, else the largest.
@@ -42,6 +49,7 @@ QImage decodeNearest(const QByteArray& data, const QByteArray& format, QSize dra
   buffer.setData(data);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, format);
+  reader.setAllocationLimit(maxPictureMegabytes);
   reader.setDecideFormatFromContent(format.isEmpty());
   QImage best;
   const int count = std::max(1, reader.imageCount());

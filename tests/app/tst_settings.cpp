@@ -6,12 +6,14 @@
 #include "colors_shapes/ColorsShapesWindow.h"
 #include "help/ReadMeWindow.h"
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "platform/Clock.h"
 #include "platform/KeyLock.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/Programs.h"
 #include "support/Heard.h"
+#include "support/PictureFiles.h"
 #include "support/ProgramDir.h"
 #include "toolkit/Pictures.h"
 #include "support/Windows.h"
@@ -30,25 +32,6 @@
 namespace {
 
 constexpr int rate = 48000;
-
-QByteArray iconBytes(QRgb colour) {
-  QImage image(32, 32, QImage::Format_ARGB32);
-  image.fill(colour);
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "ICO");
-  return buffer.data();
-}
-
-// A cursor file: an icon file with type 2 and the hot spot where an icon keeps its planes
-// and bit count.
-QByteArray cursorBytes(QRgb colour, int hotX, int hotY) {
-  QByteArray data = iconBytes(colour);
-  data[2] = 2;
-  qToLittleEndian(quint16(hotX), data.data() + 10);
-  qToLittleEndian(quint16(hotY), data.data() + 12);
-  return data;
-}
 
 // The state letter of /proc/<pid>/stat; true while the process runs (not gone, not a zombie).
 bool running(qint64 pid) {
@@ -183,11 +166,11 @@ class TestSettings : public QObject {
   std::optional<Fixture> f;
 
  private slots:
-  void initTestCase() { AudioEngine::useManualOutput(rate, 256); }
+  void initTestCase() { TestAudio::useManualOutput(rate, 256); }
   void init() { f.emplace(); }
   void cleanup() {
     f.reset();
-    AudioEngine::instance().pull(rate);  // let whatever still plays finish
+    TestAudio::pull(rate);  // let whatever still plays finish
   }
 
   void menuLock_data() {
@@ -265,7 +248,7 @@ class TestSettings : public QObject {
   }
 
   void goodbyeExit() {
-    f->dir.writeBytes(QStringLiteral("TEDBYE.ICO"), iconBytes(qRgb(0, 0, 255)));
+    f->dir.writeBytes(QStringLiteral("TEDBYE.ICO"), iconFile({solidImage(QSize(32, 32), qRgb(0, 0, 255))}));
     f->dir.writeTone(QStringLiteral("bye.WAV"), 440);
     VolumeProgram mixer(f->dir);
     BoardWindow& board = f->board();
@@ -279,7 +262,7 @@ class TestSettings : public QObject {
     // The wait plays on: each reading of the clock mixes another 100 ms.
     std::vector<float> mix;
     f->clock.onRead = [&] {
-      const std::vector<float> more = AudioEngine::instance().pull(rate / 10);
+      const std::vector<float> more = TestAudio::pull(rate / 10);
       mix.insert(mix.end(), more.begin(), more.end());
     };
     bool lockedDuringWait = false;
@@ -419,7 +402,7 @@ class TestSettings : public QObject {
       switch (step.unicode()) {
         case 'P': find<QAction>(board, "curpoint")->trigger(); break;
         case 'T': find<QAction>(board, "curteddy")->trigger(); break;
-        case 'G': f->dir.writeBytes(file, cursorBytes(qRgb(200, 30, 30), 5, 7)); break;
+        case 'G': f->dir.writeBytes(file, cursorFile(solidImage(QSize(32, 32), qRgb(200, 30, 30)), QPoint(5, 7))); break;
         case 'B': f->dir.writeBytes(file, QByteArray("not a cursor")); break;
         case 'M': f->dir.remove(file); break;
         case 'A': QVERIFY(QFile::copy(QStringLiteral(TIKKO_ASSETS_DIR "/teddy.cur"), f->dir.file(file))); break;

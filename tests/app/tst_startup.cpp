@@ -135,7 +135,6 @@ void StartupTest::startUp() {
   for (int n = 1; n <= 42; ++n) {
     const MediaControl* slot = board.slot(n);
     QCOMPARE(slot->objectName(), QStringLiteral("MMControl%1").arg(n));
-    QVERIFY(!slot->notify() && slot->wait() && !slot->shareable());
     QCOMPARE(slot->focusPolicy() & Qt::TabFocus, 0);
     if (n == 41) continue;
     QCOMPARE(slot->deviceType(), QStringLiteral("WaveAudio"));

@@ -23,6 +23,7 @@
 // below judges what it does not: format, instruments, percussion and a clean ending.
 #if __has_include("media/MidiValidator.h")
 #include "media/MidiValidator.h"
+#include "support/Sounds.h"
 #define TIKKO_HAVE_MIDI_VALIDATOR 1
 #endif
 
@@ -37,29 +38,6 @@ QByteArray readAll(const QString& path) {
 }
 
 // ---- sounds ----------------------------------------------------------------------------------
-
-struct Sound {
-  QString error;  // empty when the file opened and read
-  int rate = 0, channels = 0, format = 0;
-  std::vector<float> samples;
-};
-
-Sound readSound(const QString& path) {
-  Sound s;
-  SF_INFO info{};
-  SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-  if (!file) {
-    s.error = QString::fromUtf8(sf_strerror(nullptr));
-    return s;
-  }
-  s.rate = info.samplerate;
-  s.channels = info.channels;
-  s.format = info.format;
-  s.samples.resize(size_t(info.frames * info.channels));
-  if (sf_readf_float(file, s.samples.data(), info.frames) != info.frames) s.error = "short read";
-  sf_close(file);
-  return s;
-}
 
 float peakOf(const std::vector<float>& v, size_t from = 0, size_t to = SIZE_MAX) {
   float p = 0;
@@ -356,7 +334,7 @@ void tst_assets::sounds_data() {
 void tst_assets::sounds() {
   QFETCH(QString, name);
   QFETCH(double, maxSeconds);
-  const Sound s = readSound(asset(name));
+  const WavContent s = readWav(asset(name));
   QVERIFY2(s.error.isEmpty(), qPrintable(name + ": " + s.error));
   QCOMPARE(s.format & SF_FORMAT_TYPEMASK, SF_FORMAT_WAV);
   QCOMPARE(s.format & SF_FORMAT_SUBMASK, SF_FORMAT_PCM_16);
@@ -406,7 +384,7 @@ void tst_assets::speechWordsDistinct() {
   QHash<QByteArray, QString> seen;
   std::map<QString, std::vector<float>> letters;
   for (const QString& name : wordNames()) {
-    const Sound s = readSound(asset(folder + name));
+    const WavContent s = readWav(asset(folder + name));
     QVERIFY2(s.error.isEmpty(), qPrintable(folder + name));
     const QByteArray hash = QCryptographicHash::hash(
         QByteArrayView(reinterpret_cast<const char*>(s.samples.data()),

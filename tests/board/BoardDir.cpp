@@ -6,6 +6,8 @@
 #include "chalkboard/ChalkBoardWindow.h"
 #include "colors_shapes/ColorsShapesWindow.h"
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
+#include "support/PictureFiles.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -28,20 +30,18 @@ BoardDir::BoardDir() : ProgramDir(Seed::Empty) {
   for (int n = 1; n <= 42; ++n)
     if (!slotFile(n).isEmpty()) writeTone(slotFile(n).mid(1), 300 + 25.0 * n, 200);
   const auto icon = [&](const char* name, QRgb colour) {
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(colour);
-    image.save(file(QLatin1String(name)), "ICO");
+    writeBytes(QLatin1String(name), iconFile({solidImage(QSize(32, 32), colour)}));
   };
   icon("TEDDY.ICO", qRgb(200, 120, 40));
   icon("TEDHONO.ICO", qRgb(40, 200, 120));
   icon("TEDBYE.ICO", qRgb(40, 120, 200));
 }
 
-void useManualAudio() { AudioEngine::useManualOutput(); }
+void useManualAudio() { TestAudio::useManualOutput(); }
 
 std::vector<float> listen(int ms) {
   AudioEngine& engine = AudioEngine::instance();
-  return engine.pull(engine.sampleRate() * ms / 1000);
+  return TestAudio::pull(engine.sampleRate() * ms / 1000);
 }
 
 std::vector<int> playingSlots(const BoardWindow& board) {

@@ -3,6 +3,7 @@
 // what the board shows is read from its surface, pixel by pixel.
 #include "chalkboard/ChalkBoardWindow.h"
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "support/Heard.h"
 #include "support/PictureFiles.h"
 #include "support/ProgramDir.h"
@@ -46,7 +47,7 @@ class ChalkBoardTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { AudioEngine::useManualOutput(); }
+  void initTestCase() { TestAudio::useManualOutput(); }
   void init();
   void cleanup();
 
@@ -84,7 +85,7 @@ class ChalkBoardTest : public QObject {
   }
 
   std::vector<float> listen(int ms = 300) {
-    return AudioEngine::instance().pull(AudioEngine::instance().sampleRate() * ms / 1000);
+    return TestAudio::pull(AudioEngine::instance().sampleRate() * ms / 1000);
   }
 
   std::unique_ptr<ProgramDir> dir_;

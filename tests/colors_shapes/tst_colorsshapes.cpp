@@ -3,6 +3,7 @@
 // they land where a child's would.
 #include "colors_shapes/ColorsShapesWindow.h"
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "support/Heard.h"
 #include "support/PictureFiles.h"
 #include "support/ProgramDir.h"
@@ -86,7 +87,7 @@ class ColorsShapesTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { AudioEngine::useManualOutput(); }
+  void initTestCase() { TestAudio::useManualOutput(); }
   void init();
   void cleanup();
 
@@ -127,7 +128,7 @@ class ColorsShapesTest : public QObject {
     }
   }
   void listen(int ms = 250) {
-    const auto mix = AudioEngine::instance().pull(AudioEngine::instance().sampleRate() * ms / 1000);
+    const auto mix = TestAudio::pull(AudioEngine::instance().sampleRate() * ms / 1000);
     heard_.insert(heard_.end(), mix.begin(), mix.end());
   }
   int timesHeard(const char* file) {

@@ -5,6 +5,7 @@
 #include "chalkboard/ChalkBoardWindow.h"
 #include "colors_shapes/ColorsShapesWindow.h"
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "support/Heard.h"
 #include "support/PictureFiles.h"
 #include "support/ProgramDir.h"
@@ -61,7 +62,7 @@ class TestNavigation : public QObject {
 };
 
 void TestNavigation::initTestCase() {
-  AudioEngine::useManualOutput();
+  TestAudio::useManualOutput();
   dir_ = std::make_unique<ProgramDir>(ProgramDir::Seed::Empty);
   for (const char* name : {"trired.bmp", "strred.bmp", "diared.bmp"})
     solidImage(QSize(90, 80), Qt::red).save(dir_->file(QString::fromLatin1(name)), "BMP");
@@ -118,14 +119,14 @@ void TestNavigation::routes() {
   QFETCH(QString, route);
   QFETCH(Shown, after);
   show(before);
-  AudioEngine::instance().pull(AudioEngine::instance().sampleRate() / 2);
+  TestAudio::pull(AudioEngine::instance().sampleRate() / 2);
   go(route);
   QCOMPARE(board().isVisible(), after.board);
   QCOMPARE(colorsShapes().isVisible(), after.colorsShapes);
   QCOMPARE(chalkBoard().isVisible(), after.chalkBoard);
   // Leaving the ChalkBoard hands its focus to "New" first.
   if (route == QLatin1String("GoTo Colors and Shapes")) QCOMPARE(chalkBoard().focusWidget(), find<tk::Button>(chalkBoard(), "Clear"));
-  QCOMPARE(peak(AudioEngine::instance().pull(AudioEngine::instance().sampleRate() / 2)), 0.0f);
+  QCOMPARE(peak(TestAudio::pull(AudioEngine::instance().sampleRate() / 2)), 0.0f);
 }
 
 // Nothing is reloaded or reset on the way: the display, the selection and the chalk are as

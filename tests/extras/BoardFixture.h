@@ -4,6 +4,7 @@
 
 #include "app/BoardWindow.h"
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "media/SmallMidi.h"
 #include "support/ProgramDir.h"
 #include "support/Windows.h"
@@ -52,7 +53,7 @@ inline void openMenu(QMenu* menu) {
 // Plays `ms` milliseconds of the mix on the engine's manual output and returns it.
 inline std::vector<float> playFor(int ms) {
   AudioEngine& engine = AudioEngine::instance();
-  return engine.pull(engine.sampleRate() * ms / 1000);
+  return TestAudio::pull(engine.sampleRate() * ms / 1000);
 }
 
 // A tune of `notes` quarter notes at 120 beats a minute: 500 ms a note.

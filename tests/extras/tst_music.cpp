@@ -19,7 +19,7 @@ class MusicTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { AudioEngine::useManualOutput(); }
+  void initTestCase() { TestAudio::useManualOutput(); }
 
   void startButtons_data() {
     QTest::addColumn<QString>("button");

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 
 #include "support/Heard.h"
+#include "support/Sounds.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -23,25 +24,15 @@ namespace {
 // A second of a tone at `hz`, repeated for `seconds`, at the engine's rate: what the
 // microphone hears.
 std::vector<float> voiceInput(double hz, int seconds) {
-  const int rate = AudioEngine::instance().sampleRate();
-  std::vector<float> mono(std::size_t(rate * seconds));
-  for (std::size_t i = 0; i < mono.size(); ++i) mono[i] = float(0.5 * std::sin(2 * M_PI * hz * double(i) / rate));
-  return mono;
+  return toneSamples(hz, 1000 * seconds, AudioEngine::instance().sampleRate());
 }
 
 // The samples of a 16-bit mono PCM WAV file as the engine writes it; empty when it is not one.
 std::vector<float> wavSamples(const QString& path, int* rate = nullptr) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  const QByteArray b = f.readAll();
-  if (b.size() < 44 || !b.startsWith("RIFF") || b.mid(8, 8) != "WAVEfmt " || b.mid(36, 4) != "data") return {};
-  if (qFromLittleEndian<quint16>(b.constData() + 22) != 1 || qFromLittleEndian<quint16>(b.constData() + 34) != 16) return {};
-  if (rate) *rate = int(qFromLittleEndian<quint32>(b.constData() + 24));
-  const int frames = int(qFromLittleEndian<quint32>(b.constData() + 40) / 2);
-  std::vector<float> samples(std::size_t(std::min<qsizetype>(frames, (b.size() - 44) / 2)));
-  for (std::size_t i = 0; i < samples.size(); ++i)
-    samples[i] = qFromLittleEndian<qint16>(b.constData() + 44 + 2 * i) / 32767.0f;
-  return samples;
+  const WavContent wav = readWav(path);
+  if (!wav.error.isEmpty() || !wav.pcm16Wav || wav.channels != 1) return {};
+  if (rate) *rate = wav.rate;
+  return wav.samples;
 }
 
 // The largest difference between a saved recording and what went in, sample by sample.
@@ -105,7 +96,7 @@ class RecorderTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { AudioEngine::useManualOutput(); }
+  void initTestCase() { TestAudio::useManualOutput(); }
 
   void menuFollowsTheMode_data() {
     QTest::addColumn<QStringList>("steps");
@@ -249,7 +240,7 @@ class RecorderTest : public QObject {
     const QString voice = board.dir.file(QStringLiteral("voice.wav"));
     const int rate = AudioEngine::instance().sampleRate();
     const std::vector<float> input = voiceInput(330, 8);
-    AudioEngine::instance().setTestInput(input);
+    TestAudio::setInput(input);
     showRecorder(f);
 
     QTest::mouseClick(f.slot(recorderSlot)->recordButton(), Qt::LeftButton);
@@ -289,7 +280,7 @@ class RecorderTest : public QObject {
     BoardWindow& f = board.form;
     const int rate = AudioEngine::instance().sampleRate();
     const std::vector<float> input = voiceInput(440, 8);
-    AudioEngine::instance().setTestInput(input);
+    TestAudio::setInput(input);
     showRecorder(f);
     emit f.slot(recorderSlot)->RecordClick();
     QStringList display{find<tk::Label>(f, "Label1")->text()};
@@ -312,7 +303,7 @@ class RecorderTest : public QObject {
     QVERIFY(old.open(QIODevice::ReadOnly));
     const QByteArray before = old.readAll();
     old.close();
-    AudioEngine::instance().setTestInput(voiceInput(550, 8));
+    TestAudio::setInput(voiceInput(550, 8));
     showRecorder(f);
     emit f.slot(recorderSlot)->RecordClick();
 

@@ -8,20 +8,15 @@
 #include "media/Clip.h"
 #include "media/ClipPrefetch.h"
 #include "media/WavFile.h"
+#include "support/Sounds.h"
 
 namespace {
 
 constexpr int fileRate = 22050;
 constexpr int mixRate = 48000;
 
-std::vector<float> tone(double seconds, double hz) {
-  std::vector<float> s(std::size_t(seconds * fileRate));
-  for (std::size_t i = 0; i < s.size(); ++i) s[i] = float(0.5 * std::sin(2 * M_PI * hz * double(i) / fileRate));
-  return s;
-}
-
 void writeTone(const QString& path, double seconds, double hz) {
-  QVERIFY(media::saveWav(path, *media::clipFromMono(tone(seconds, hz), fileRate)));
+  QVERIFY(media::saveWav(path, *media::clipFromMono(toneSamples(hz, int(seconds * 1000), fileRate), fileRate)));
 }
 
 enum class Change { None, Rewritten, Removed, OtherRate, NeverThere };
@@ -99,3 +94,4 @@ void TestClipPrefetch::eachResultIsHandedOutOnce() {
 
 QTEST_GUILESS_MAIN(TestClipPrefetch)
 #include "tst_clipprefetch.moc"
+#include "support/Sounds.h"

@@ -32,6 +32,9 @@ class TestHeadless : public QObject {
 };
 
 void TestHeadless::initTestCase() {
+  // No sound card, whatever this machine has and whatever the caller's SDL_AUDIODRIVER says
+  // (its "dummy" driver would stand in for a card): SDL finds no driver of this name.
+  qputenv("SDL_AUDIODRIVER", "tikko-no-sound-card");
   // Whatever the libraries write straight to the terminal lands here.
   QVERIFY(errors_.open());
   std::fflush(stderr);
@@ -61,8 +64,6 @@ void TestHeadless::firstOpenStartsTheOutputAndLeavesSignalsAlone() {
   sigaction(SIGINT, nullptr, &after);
   QVERIFY(before.sa_handler == after.sa_handler);  // Ctrl+C still reaches the program
   QVERIFY(AudioEngine::instance().periodFrames() >= 256 && AudioEngine::instance().periodFrames() <= 512);
-  // Only the manual output hands out what it mixed.
-  QCOMPARE(AudioEngine::instance().pull(4), std::vector<float>(8, 0.0f));
 }
 
 void TestHeadless::waveKeepsRealTime() {

@@ -1,5 +1,5 @@
 // The multimedia device on the real engine: real files decoded and mixed, heard through the
-// manual output.
+// manual output, and through the clock that rests while nothing sounds.
 #include <sndfile.h>
 #include <sys/resource.h>
 
@@ -14,20 +14,23 @@
 #include <cstdio>
 #include <QSignalSpy>
 #include <QAbstractButton>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <QTest>
 
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "media/MediaControl.h"
 #include "support/Heard.h"
 #include "support/ProgramDir.h"
+#include "support/Sounds.h"
 #include "media/SmallMidi.h"
 
 namespace {
 
 constexpr int rate = 48000;
 
-std::vector<float> pullMs(int ms) { return AudioEngine::instance().pull(rate * ms / 1000); }
+std::vector<float> pullMs(int ms) { return TestAudio::pull(rate * ms / 1000); }
 
 void append(std::vector<float>& to, const std::vector<float>& more) {
   to.insert(to.end(), more.begin(), more.end());
@@ -44,27 +47,6 @@ std::unique_ptr<MediaControl> waveDevice(const ProgramDir& dir, const QString& f
   d->setFileName(dir.file(file));
   d->setCommand(QStringLiteral("Open"));
   return d;
-}
-
-std::vector<float> toneSamples(double hz, int ms, float level = 0.5f) {
-  std::vector<float> s(std::size_t(rate * ms / 1000));
-  for (std::size_t i = 0; i < s.size(); ++i) s[i] = level * float(std::sin(2 * M_PI * hz * double(i) / rate));
-  return s;
-}
-
-struct WavContent {
-  SF_INFO info{};
-  std::vector<float> samples;
-};
-
-WavContent readWav(const QString& path) {
-  WavContent w;
-  SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &w.info);
-  if (!f) return w;
-  w.samples.resize(std::size_t(w.info.frames * w.info.channels));
-  sf_readf_float(f, w.samples.data(), w.info.frames);
-  sf_close(f);
-  return w;
 }
 
 QByteArray bytesOf(const QString& path) {
@@ -121,6 +103,29 @@ class Quiet {
   QtMessageHandler previous_ = nullptr;
 };
 
+// While it lives, the engine's log is on and its lines are kept; what else Qt logs is not.
+class MediaLogLines {
+ public:
+  MediaLogLines() {
+    lines().clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("tikko.media.warning=true"));
+    previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& m) {
+      if (context.category && qstrcmp(context.category, "tikko.media") == 0) lines() << m;
+    });
+  }
+  ~MediaLogLines() {
+    qInstallMessageHandler(previous_);
+    QLoggingCategory::setFilterRules(QString());
+  }
+  static QStringList& lines() {
+    static QStringList list;
+    return list;
+  }
+
+ private:
+  QtMessageHandler previous_ = nullptr;
+};
+
 QByteArray wavHeader(int channels, int sampleRate, int dataBytes) {
   QByteArray h;
   const auto u32 = [&](quint32 x) { char b[4]; qToLittleEndian(x, b); h.append(b, 4); };
@@ -158,14 +163,24 @@ struct Expect {
   Pos pos;
 };
 
+bool haveSoundFont() {
+  return QFile::exists(QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2")) ||
+         QFile::exists(QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2"));
+}
+
+// Each state of the table is made on one of the two outputs that tests listen to.
+enum class Listen { EveryFrame, RestingClock };
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Expect)
+Q_DECLARE_METATYPE(Listen)
 
 class TestMediaControl : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { AudioEngine::useManualOutput(rate, 256); }
+  void initTestCase() { TestAudio::useManualOutput(rate, 256); }
+  void init() { TestAudio::useManualOutput(rate, 256); }  // also after a row on the resting clock
   void cleanup() { pullMs(200); }  // let whatever still plays finish
 
   void waveIsHeardInTheMix();
@@ -176,6 +191,8 @@ class TestMediaControl : public QObject {
   void stopKeepsThePositionAndPlayGoesOn();
   void everyCommandInEveryState_data();
   void everyCommandInEveryState();
+  void playWhilePlayingGoesOnUnbroken();
+  void tuneSentBackToItsStartLosesTheNotesThatSounded();
 
   void tuneAdvancesToItsLengthAndStaysThere();
   void statusUpdateOnlyWhileConnectedAndOpen();
@@ -184,6 +201,7 @@ class TestMediaControl : public QObject {
 
   void recordFromTheInputAndSave();
   void recordAgainStartsAgainAndKeepsWhatWasBefore();
+  void longRecordingKeepsEverySecond();
   void failedSaveRaisesNothingAndKeepsTheOldFile_data();
   void failedSaveRaisesNothingAndKeepsTheOldFile();
 
@@ -284,6 +302,10 @@ void TestMediaControl::soundsPlayTogetherBelowFullScale() {
   QVERIFY2(peak(mix) <= 0.9501f, qPrintable(QString::number(peak(mix))));
   QVERIFY(peak(mix) > 0.5f);
   QVERIFY(findSound(mix, rate, dir.file(QStringLiteral("a.WAV"))).score > 0.95);
+  // Once they are over, the limiter gives the gain back whole and the output rests again.
+  TestAudio::useRestingOutput(rate, 256);
+  pullMs(2000);
+  QVERIFY(AudioEngine::instance().outputResting());
 }
 
 void TestMediaControl::stopKeepsThePositionAndPlayGoesOn() {
@@ -300,7 +322,10 @@ void TestMediaControl::stopKeepsThePositionAndPlayGoesOn() {
   QVERIFY(peak(std::vector<float>(quiet.begin() + 2 * 480, quiet.end())) == 0.0f);  // faded within 10 ms
   QCOMPARE(dev->position(), 200);
   dev->setCommand(QStringLiteral("play"));
-  pullMs(500);
+  // It goes on at its own level, faded in over a few milliseconds: no click.
+  const float resumed = peak(pullMs(100));
+  QVERIFY2(resumed > 0.45f && resumed < 0.5f, qPrintable(QString::number(resumed)));
+  pullMs(400);
   QCOMPARE(dev->position(), 600);  // played to its end, and stands there
   QVERIFY(!dev->isPlaying());
   dev->setCommand(QStringLiteral("play"));  // nothing left to play
@@ -314,6 +339,7 @@ void TestMediaControl::everyCommandInEveryState_data() {
   QTest::addColumn<QString>("state");
   QTest::addColumn<QString>("command");
   QTest::addColumn<Expect>("expect");
+  QTest::addColumn<Listen>("output");
   constexpr Expect closed{false, false, false, Pos::Start};
   struct Row {
     const char* state;
@@ -340,7 +366,8 @@ void TestMediaControl::everyCommandInEveryState_data() {
   for (const Row& r : states) {
     const QString st = QLatin1String(r.state);
     const auto row = [&](const char* cmd, Expect e) {
-      QTest::addRow("%s / %s", r.state, cmd) << st << QString::fromLatin1(cmd) << e;
+      QTest::addRow("%s / %s", r.state, cmd) << st << QString::fromLatin1(cmd) << e << Listen::EveryFrame;
+      QTest::addRow("%s / %s, resting clock", r.state, cmd) << st << QString::fromLatin1(cmd) << e << Listen::RestingClock;
     };
     const Pos here = r.atEnd ? Pos::End : Pos::Same;
     const bool canPlay = r.hasSound && !r.atEnd && !r.recording;
@@ -361,10 +388,12 @@ void TestMediaControl::everyCommandInEveryState() {
   QFETCH(QString, state);
   QFETCH(QString, command);
   QFETCH(Expect, expect);
+  QFETCH(Listen, output);
+  if (output == Listen::RestingClock) TestAudio::useRestingOutput(rate, 256);
   ProgramDir dir(ProgramDir::Seed::Empty);
   dir.writeTone(QStringLiteral("a.WAV"), 440, 300);
-  dir.writeBytes(QStringLiteral("music1.mid"), smallmidi::tune(2));
-  AudioEngine::instance().setTestInput(std::vector<float>(rate, 0.25f));
+  dir.writeBytes(QStringLiteral("music1.mid"), smallmidi::tune(2, 19));
+  TestAudio::setInput(std::vector<float>(rate, 0.25f));
 
   std::unique_ptr<MediaControl> dev;
   const bool tune = state.startsWith(QLatin1String("tune")) || state.startsWith(QLatin1String("sequencer"));
@@ -392,6 +421,9 @@ void TestMediaControl::everyCommandInEveryState() {
     dev->setCommand(QStringLiteral("record"));
     pullMs(100);
   }
+  pullMs(50);  // whatever the state leaves sounding fades, and a clock with nothing to do rests
+  const bool quiet = !dev->isPlaying();
+  if (output == Listen::RestingClock) QCOMPARE(AudioEngine::instance().outputResting(), quiet);
   const int before = dev->position();
   const int length = dev->length();
 
@@ -404,8 +436,60 @@ void TestMediaControl::everyCommandInEveryState() {
   const int wanted = expect.pos == Pos::Start ? 0 : expect.pos == Pos::End ? length : before;
   QCOMPARE(dev->position(), expect.open ? wanted : 0);
   if (!expect.open) QCOMPARE(dev->length(), 0);
+  // What plays is heard, and nothing else: past the fades of what stopped, for a quarter of
+  // a second. Tunes are heard only with a SoundFont.
+  const std::vector<float> after = pullMs(300);
+  const float level = peak(std::vector<float>(after.begin() + 2 * (rate * 30 / 1000), after.end()));
+  if (!tune || haveSoundFont()) {
+    if (expect.playing) QVERIFY2(level > 0.04f, qPrintable(QStringLiteral("peak %1").arg(level)));
+    else QVERIFY2(level < 0.01f, qPrintable(QStringLiteral("peak %1").arg(level)));
+  }
   dev->setCommand(QStringLiteral("close"));
-  AudioEngine::instance().setTestInput({});
+  TestAudio::setInput({});
+}
+
+// A child pressing Play again and again while the sound plays hears it once, unbroken: the
+// same samples as when nobody pressed again.
+void TestMediaControl::playWhilePlayingGoesOnUnbroken() {
+  ProgramDir dir(ProgramDir::Seed::Empty);
+  dir.writeTone(QStringLiteral("a.WAV"), 440, 600);
+  auto once = waveDevice(dir, QStringLiteral("a.WAV"));
+  once->setCommand(QStringLiteral("play"));
+  const std::vector<float> alone = pullMs(500);
+  pullMs(200);
+  auto again = waveDevice(dir, QStringLiteral("a.WAV"));
+  again->setCommand(QStringLiteral("play"));
+  std::vector<float> pressed = pullMs(100);
+  again->setCommand(QStringLiteral("play"));
+  again->setCommand(QStringLiteral("play"));
+  append(pressed, pullMs(400));
+  QCOMPARE(again->position(), 500);
+  QCOMPARE(pressed.size(), alone.size());
+  for (std::size_t i = 0; i < alone.size(); ++i) {
+    if (std::fabs(pressed[i] - alone[i]) > 1e-5f) QFAIL(qPrintable(QStringLiteral("sample %1: %2, not %3").arg(i).arg(pressed[i]).arg(alone[i])));
+  }
+}
+
+// A tune that rests for its first half and then holds one organ note. Sent back to its
+// start while the note sounds, it rests again: the note is let go, it does not carry on
+// into the restart.
+void TestMediaControl::tuneSentBackToItsStartLosesTheNotesThatSounded() {
+  if (!haveSoundFont()) QSKIP("no General MIDI SoundFont installed");
+  using namespace smallmidi;
+  const QByteArray body = vlq(0) + bytes({0xC0, 19}) + vlq(480) + bytes({0x90, 72, 100}) +
+                          vlq(480) + bytes({0x80, 72, 0}) + vlq(0) + endOfTrack();
+  ProgramDir dir(ProgramDir::Seed::Empty);
+  dir.writeBytes(QStringLiteral("music1.mid"), header(0, 1, 480) + track(body));
+  auto dev = sequencer(dir.file(QStringLiteral("music1.mid")));
+  dev->setCommand(QStringLiteral("play"));
+  QVERIFY(peak(pullMs(400)) < 0.001f);  // the rest
+  pullMs(150);
+  QVERIFY(peak(pullMs(150)) > 0.05f);  // the note sounds
+  for (const char* word : {"stop", "seek", "prev", "play"}) dev->setCommand(QLatin1String(word));
+  pullMs(200);  // the note is let go: it dies away through its release
+  QVERIFY2(peak(pullMs(250)) < 0.005f, "the old note carried into the restart");
+  pullMs(100);
+  QVERIFY(peak(pullMs(150)) > 0.05f);  // and the tune's own note comes again
 }
 
 void TestMediaControl::tuneAdvancesToItsLengthAndStaysThere() {
@@ -517,8 +601,8 @@ void TestMediaControl::recordFromTheInputAndSave() {
   ProgramDir dir(ProgramDir::Seed::Empty);
   dir.writeTone(QStringLiteral("voice.wav"), 660, 1000);
   const QByteArray old = bytesOf(dir.file(QStringLiteral("voice.wav")));
-  const std::vector<float> speech = toneSamples(300, 500);
-  AudioEngine::instance().setTestInput(speech);
+  const std::vector<float> speech = toneSamples(300, 500, rate);
+  TestAudio::setInput(speech);
   auto dev = waveDevice(dir, QStringLiteral("voice.wav"));
   dev->setCommand(QStringLiteral("save"));  // nothing recorded yet: nothing to write
   QCOMPARE(bytesOf(dir.file(QStringLiteral("voice.wav"))), old);
@@ -536,9 +620,9 @@ void TestMediaControl::recordFromTheInputAndSave() {
   dev->setCommand(QStringLiteral("prev"));
 
   const WavContent saved = readWav(dir.file(QStringLiteral("voice.wav")));
-  QCOMPARE(saved.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-  QCOMPARE(saved.info.samplerate, rate);
-  QCOMPARE(saved.info.channels, 1);
+  QCOMPARE(saved.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  QCOMPARE(saved.rate, rate);
+  QCOMPARE(saved.channels, 1);
   QCOMPARE(saved.samples.size(), std::size_t(rate * 600 / 1000));
   for (std::size_t i = 0; i < saved.samples.size(); ++i) {
     const float want = i < speech.size() ? speech[i] : 0.0f;  // silence after the input ends
@@ -554,13 +638,13 @@ void TestMediaControl::recordFromTheInputAndSave() {
   QVERIFY(findSound(mix, rate, dir.file(QStringLiteral("voice.wav"))).found);
   dir.writeTone(QStringLiteral("old.wav"), 660, 1000);
   QVERIFY(!findSound(mix, rate, dir.file(QStringLiteral("old.wav"))).found);
-  AudioEngine::instance().setTestInput({});
+  TestAudio::setInput({});
 }
 
 void TestMediaControl::recordAgainStartsAgainAndKeepsWhatWasBefore() {
   ProgramDir dir(ProgramDir::Seed::Empty);
   dir.writeTone(QStringLiteral("voice.wav"), 660, 1000);
-  AudioEngine::instance().setTestInput(std::vector<float>(std::size_t(rate), 0.5f));
+  TestAudio::setInput(std::vector<float>(std::size_t(rate), 0.5f));
   auto dev = waveDevice(dir, QStringLiteral("voice.wav"));
   dev->setCommand(QStringLiteral("prev"));
   dev->setCommand(QStringLiteral("record"));
@@ -587,7 +671,27 @@ void TestMediaControl::recordAgainStartsAgainAndKeepsWhatWasBefore() {
   float before = 0;
   for (std::size_t i = 0; i < std::size_t(rate / 10); ++i) before = std::max(before, std::fabs(saved.samples[i]));
   QVERIFY(before > 0.4f && before < 0.7f);  // the old tone (20000 / 32768)
-  AudioEngine::instance().setTestInput({});
+  TestAudio::setInput({});
+}
+
+// A recording longer than the room made at its start (eight seconds): the device makes
+// more while it runs, as a microphone's thread only writes.
+void TestMediaControl::longRecordingKeepsEverySecond() {
+  ProgramDir dir(ProgramDir::Seed::Empty);
+  dir.writeTone(QStringLiteral("voice.wav"), 660, 100);
+  TestAudio::setInput(std::vector<float>(std::size_t(rate) * 12, 0.25f));
+  auto dev = waveDevice(dir, QStringLiteral("voice.wav"));
+  dev->setCommand(QStringLiteral("record"));
+  pullMs(6000);
+  QTest::qWait(700);  // the UI thread runs as it would while a child speaks
+  pullMs(6000);
+  dev->setCommand(QStringLiteral("stop"));
+  QCOMPARE(dev->length(), 12000);
+  dev->setCommand(QStringLiteral("save"));
+  const WavContent saved = readWav(dir.file(QStringLiteral("voice.wav")));
+  QCOMPARE(saved.samples.size(), std::size_t(rate) * 12);
+  QVERIFY(std::fabs(saved.samples.back() - 0.25f) < 0.001f);
+  TestAudio::setInput({});
 }
 
 void TestMediaControl::failedSaveRaisesNothingAndKeepsTheOldFile_data() {
@@ -605,7 +709,7 @@ void TestMediaControl::failedSaveRaisesNothingAndKeepsTheOldFile() {
   dir.writeTone(QStringLiteral("voice.wav"), 660, 100);
   dir.writeBytes(QStringLiteral("plain"), "not a folder");
   const QByteArray old = bytesOf(dir.file(QStringLiteral("voice.wav")));
-  AudioEngine::instance().setTestInput(toneSamples(300, 1000));
+  TestAudio::setInput(toneSamples(300, 1000, rate));
   auto dev = recordMs(dir, QStringLiteral("voice.wav"), 1000);
   dev->setFileName(dir.file(target));
 
@@ -618,9 +722,14 @@ void TestMediaControl::failedSaveRaisesNothingAndKeepsTheOldFile() {
     small.rlim_cur = 4096;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
   }
-  dev->setCommand(QStringLiteral("save"));
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldSignal);
+  {
+    MediaLogLines log;
+    dev->setCommand(QStringLiteral("save"));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldSignal);
+    QCOMPARE(MediaLogLines::lines().size(), 1);
+    QVERIFY2(MediaLogLines::lines()[0].startsWith(QLatin1String("wav: ")), qPrintable(MediaLogLines::lines()[0]));
+  }
 
   QCOMPARE(bytesOf(dir.file(QStringLiteral("voice.wav"))), old);
   QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -630,7 +739,7 @@ void TestMediaControl::failedSaveRaisesNothingAndKeepsTheOldFile() {
   dev->setFileName(dir.file(QStringLiteral("voice.wav")));
   dev->setCommand(QStringLiteral("save"));
   QCOMPARE(readWav(dir.file(QStringLiteral("voice.wav"))).samples.size(), std::size_t(rate));
-  AudioEngine::instance().setTestInput({});
+  TestAudio::setInput({});
 }
 
 void TestMediaControl::badFilesFailToOpenQuietly_data() {
@@ -638,25 +747,26 @@ void TestMediaControl::badFilesFailToOpenQuietly_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QByteArray>("bytes");  // null: no such file
   QTest::addColumn<int>("lengthMs");      // -1: "open" fails
+  QTest::addColumn<QString>("why");       // how the one line in the log starts
   const QByteArray tune = smallmidi::tune(2);
   const QByteArray wave = wavHeader(1, 22050, 22050) + QByteArray(22050, '\x10');  // 500 ms
   const QString w = QStringLiteral("WaveAudio"), seq = QStringLiteral("Sequencer");
-  QTest::newRow("wave missing") << w << "a.WAV" << QByteArray() << -1;
-  QTest::newRow("wave empty") << w << "a.WAV" << QByteArray("") << -1;
-  QTest::newRow("wave garbage") << w << "a.WAV" << QByteArray(3000, '\x5a') << -1;
-  QTest::newRow("wave header only") << w << "a.WAV" << wavHeader(1, 22050, 0) << -1;
-  QTest::newRow("wave cut inside the header") << w << "a.WAV" << wave.left(30) << -1;
-  QTest::newRow("wave with zero channels") << w << "a.WAV" << wavHeader(0, 22050, 4000) + QByteArray(4000, 1) << -1;
-  QTest::newRow("wave with zero rate") << w << "a.WAV" << wavHeader(1, 0, 4000) + QByteArray(4000, 1) << -1;
-  QTest::newRow("midi named .wav") << w << "a.WAV" << tune << -1;
-  QTest::newRow("wave with no file name") << w << "" << QByteArray() << -1;
-  QTest::newRow("wave cut inside the data: what is there plays") << w << "a.WAV" << wave.left(44 + 11026) << 250;
-  QTest::newRow("midi missing") << seq << "music1.mid" << QByteArray() << -1;
-  QTest::newRow("midi empty") << seq << "music1.mid" << QByteArray("") << -1;
-  QTest::newRow("midi garbage") << seq << "music1.mid" << QByteArray(3000, '\x5a') << -1;
-  QTest::newRow("midi truncated") << seq << "music1.mid" << tune.left(tune.size() - 7) << -1;
-  QTest::newRow("wave named .mid") << seq << "music1.mid" << wave << -1;
-  QTest::newRow("unknown device type") << "CDAudio" << "a.WAV" << wave << -1;
+  QTest::newRow("wave missing") << w << "a.WAV" << QByteArray() << -1 << QStringLiteral("wav: ");
+  QTest::newRow("wave empty") << w << "a.WAV" << QByteArray("") << -1 << QStringLiteral("wav: ");
+  QTest::newRow("wave garbage") << w << "a.WAV" << QByteArray(3000, '\x5a') << -1 << QStringLiteral("wav: ");
+  QTest::newRow("wave header only") << w << "a.WAV" << wavHeader(1, 22050, 0) << -1 << QStringLiteral("wav: ");
+  QTest::newRow("wave cut inside the header") << w << "a.WAV" << wave.left(30) << -1 << QStringLiteral("wav: ");
+  QTest::newRow("wave with zero channels") << w << "a.WAV" << wavHeader(0, 22050, 4000) + QByteArray(4000, 1) << -1 << QStringLiteral("wav: ");
+  QTest::newRow("wave with zero rate") << w << "a.WAV" << wavHeader(1, 0, 4000) + QByteArray(4000, 1) << -1 << QStringLiteral("wav: ");
+  QTest::newRow("midi named .wav") << w << "a.WAV" << tune << -1 << QStringLiteral("wav: ");
+  QTest::newRow("wave with no file name") << w << "" << QByteArray() << -1 << QStringLiteral("wav: ");
+  QTest::newRow("wave cut inside the data: what is there plays") << w << "a.WAV" << wave.left(44 + 11026) << 250 << QStringLiteral("");
+  QTest::newRow("midi missing") << seq << "music1.mid" << QByteArray() << -1 << QStringLiteral("midi: ");
+  QTest::newRow("midi empty") << seq << "music1.mid" << QByteArray("") << -1 << QStringLiteral("midi: ");
+  QTest::newRow("midi garbage") << seq << "music1.mid" << QByteArray(3000, '\x5a') << -1 << QStringLiteral("midi: ");
+  QTest::newRow("midi truncated") << seq << "music1.mid" << tune.left(tune.size() - 7) << -1 << QStringLiteral("midi: ");
+  QTest::newRow("wave named .mid") << seq << "music1.mid" << wave << -1 << QStringLiteral("midi: ");
+  QTest::newRow("unknown device type") << "CDAudio" << "a.WAV" << wave << -1 << QStringLiteral("media: ");
 }
 
 void TestMediaControl::badFilesFailToOpenQuietly() {
@@ -664,9 +774,10 @@ void TestMediaControl::badFilesFailToOpenQuietly() {
   QFETCH(QString, name);
   QFETCH(QByteArray, bytes);
   QFETCH(int, lengthMs);
+  QFETCH(QString, why);
   ProgramDir dir(ProgramDir::Seed::Empty);
   if (!bytes.isNull()) dir.writeBytes(name, bytes);
-  AudioEngine::instance().setTestInput(std::vector<float>(std::size_t(rate), 0.5f));
+  TestAudio::setInput(std::vector<float>(std::size_t(rate), 0.5f));
   Quiet quiet;
   {
     MediaControl dev;
@@ -694,7 +805,17 @@ void TestMediaControl::badFilesFailToOpenQuietly() {
   }
   const QString printed = quiet.printed();
   QVERIFY2(printed.isEmpty(), qPrintable(printed));
-  AudioEngine::instance().setTestInput({});
+
+  // With the engine's log on, a failed open says why in one line, and nothing else does.
+  MediaLogLines log;
+  MediaControl dev;
+  dev.setDeviceType(deviceType);
+  dev.setFileName(name.isEmpty() ? QString() : dir.file(name));
+  for (const char* word : {"open", "play", "record", "stop", "save", "close"}) dev.setCommand(QLatin1String(word));
+  const QStringList lines = MediaLogLines::lines();
+  QCOMPARE(lines.size(), why.isEmpty() ? 0 : 1);
+  if (!why.isEmpty()) QVERIFY2(lines[0].startsWith(why), qPrintable(lines[0]));
+  TestAudio::setInput({});
 }
 
 QTEST_MAIN(TestMediaControl)

@@ -1,7 +1,5 @@
 // The engine on a sound card: SDL's disk driver stands in for one, writing what the engine
 // sends it to a file and feeding the capture from another.
-#include <sndfile.h>
-
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +10,7 @@
 #include "media/ThreadWatch.h"
 #include "support/Heard.h"
 #include "support/ProgramDir.h"
+#include "support/Sounds.h"
 
 namespace {
 
@@ -43,8 +42,8 @@ class TestSdlOutput : public QObject {
 
 void TestSdlOutput::initTestCase() {
   // Half a second of a 300 Hz tone at the card's input, then silence.
+  input_ = toneSamples(300, 500, rate);
   input_.resize(std::size_t(rate) * 3);
-  for (std::size_t i = 0; i < std::size_t(rate / 2); ++i) input_[i] = 0.5f * float(std::sin(2 * M_PI * 300 * double(i) / rate));
   QFile in(card_.filePath(QStringLiteral("in.raw")));
   QVERIFY(in.open(QIODevice::WriteOnly));
   in.write(reinterpret_cast<const char*>(input_.data()), qint64(input_.size() * sizeof(float)));
@@ -84,13 +83,10 @@ void TestSdlOutput::recordingComesFromTheCardsInput() {
   dev.setCommand(QStringLiteral("stop"));
   dev.setCommand(QStringLiteral("save"));
 
-  SF_INFO info{};
-  SNDFILE* f = sf_open(QFile::encodeName(dir.file(QStringLiteral("voice.wav"))).constData(), SFM_READ, &info);
-  QVERIFY(f);
-  std::vector<float> saved(std::size_t(info.frames));
-  sf_readf_float(f, saved.data(), info.frames);
-  sf_close(f);
-  QCOMPARE(info.channels, 1);
+  const WavContent wav = readWav(dir.file(QStringLiteral("voice.wav")));
+  QVERIFY2(wav.error.isEmpty(), qPrintable(wav.error));
+  const std::vector<float>& saved = wav.samples;
+  QCOMPARE(wav.channels, 1);
   QVERIFY(saved.size() >= std::size_t(rate * 8 / 10));
   for (std::size_t i = 0; i < std::size_t(rate / 2); ++i) {
     if (std::fabs(saved[i] - input_[i]) > 1.0f / 16384) QFAIL(qPrintable(QStringLiteral("sample %1").arg(i)));
@@ -119,12 +115,7 @@ void TestSdlOutput::outputRestsWhenQuietAndTheNextSoundIsHeardFromItsStart() {
   QTRY_VERIFY_WITH_TIMEOUT(QFile(out).size() / qint64(2 * sizeof(float)) > from + rate, 10000);
   const std::vector<float> mix = readFloats(out);
 
-  SF_INFO info{};
-  SNDFILE* f = sf_open(QFile::encodeName(dir.file(QStringLiteral("a.WAV"))).constData(), SFM_READ, &info);
-  QVERIFY(f);
-  std::vector<float> tone(std::size_t(info.frames));
-  sf_readf_float(f, tone.data(), info.frames);
-  sf_close(f);
+  const std::vector<float> tone = readWav(dir.file(QStringLiteral("a.WAV"))).samples;
   const auto firstSound = [](const float* x, std::size_t n, std::size_t step) {
     std::size_t i = 0;
     while (i < n && x[i * step] == 0.0f) ++i;

@@ -3,6 +3,7 @@
 // Recording n holds one steady level that tells n apart (levelOf); after each save the
 // program prints "saved n" on its output.
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "media/MediaControl.h"
 #include "reliability/SaveLevels.h"
 
@@ -13,18 +14,17 @@
 int main(int argc, char** argv) {
   if (argc != 3) return 2;
   QApplication app(argc, argv);
-  AudioEngine::useManualOutput(saveRate, 256);
-  AudioEngine& engine = AudioEngine::instance();
+  TestAudio::useManualOutput(saveRate, 256);
   QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
   MediaControl recorder;
   recorder.setDeviceType(QStringLiteral("WaveAudio"));
   recorder.setFileName(QDir::currentPath() + QStringLiteral("/voice.wav"));
   recorder.setCommand(QStringLiteral("open"));
   for (long n = std::atol(argv[2]);; ++n) {
-    engine.setTestInput(std::vector<float>(saveFrames, levelOf(n)));
+    TestAudio::setInput(std::vector<float>(saveFrames, levelOf(n)));
     recorder.setCommand(QStringLiteral("prev"));
     recorder.setCommand(QStringLiteral("record"));
-    engine.pull(saveFrames);
+    TestAudio::pull(saveFrames);
     recorder.setCommand(QStringLiteral("stop"));
     recorder.setCommand(QStringLiteral("save"));
     std::printf("saved %ld\n", n);

@@ -1,6 +1,7 @@
 // A recording saved while the program is killed: "voice.wav" always holds a whole recording,
 // the one saved before the kill or the one being saved, never a part or a mix of the two.
 #include "reliability/SaveLevels.h"
+#include "support/Sounds.h"
 
 #include <sndfile.h>
 
@@ -23,13 +24,12 @@ struct Content {
 
 Content readVoice(const QString& path) {
   Content c;
-  SF_INFO info{};
-  SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-  if (!f) return c;
-  c.readable = info.channels == 1 && info.samplerate == saveRate;
-  std::vector<short> samples(std::size_t(info.frames));
-  c.frames = sf_readf_short(f, samples.data(), info.frames);
-  sf_close(f);
+  const WavContent wav = readWav(path);
+  if (!wav.error.isEmpty() && wav.samples.empty()) return c;
+  c.readable = wav.channels == 1 && wav.rate == saveRate;
+  std::vector<short> samples(wav.samples.size());
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = short(std::lround(wav.samples[i] * 32768));
+  c.frames = sf_count_t(wav.frames());
   c.recording = samples.empty() ? -1 : recordingOf(samples.front());
   for (short s : samples)
     if (recordingOf(s) != c.recording) c.recording = -1;

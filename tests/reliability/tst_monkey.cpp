@@ -9,6 +9,7 @@
 #include "colors_shapes/ColorsShapesWindow.h"
 #include "help/ReadMeWindow.h"
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/Programs.h"
@@ -202,7 +203,7 @@ void MonkeyTest::step() {
   } else if (kind < 90) press(window);
   else chooseFromMenu();
   // The sound goes on between two steps, as it would while the child moves the mouse.
-  AudioEngine::instance().pull(512);
+  TestAudio::pull(512);
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

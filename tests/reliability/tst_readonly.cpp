@@ -6,8 +6,10 @@
 #include "board/SoundSlots.h"
 #include "board/BoardDir.h"
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "platform/MessageBox.h"
 #include "support/Heard.h"
+#include "support/Sounds.h"
 #include "support/Windows.h"
 
 #include <QApplication>
@@ -80,9 +82,7 @@ class ReadOnlyTest : public QObject {
       MediaControl* recorder = board.slot(recorderSlot);
       QVERIFY(recorder->isOpen());
       const int rate = AudioEngine::instance().sampleRate();
-      std::vector<float> talk(static_cast<std::size_t>(rate));
-      for (std::size_t i = 0; i < talk.size(); ++i) talk[i] = 0.5f * float(std::sin(2 * M_PI * 440 * double(i) / rate));
-      AudioEngine::instance().setTestInput(talk);
+      TestAudio::setInput(toneSamples(440, 1000, rate));
       recorder->setCommand(QStringLiteral("prev"));
       recorder->setCommand(QStringLiteral("record"));
       listen(1000);

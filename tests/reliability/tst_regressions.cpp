@@ -1,5 +1,6 @@
 // Faults found by fuzzing and random use, kept so that they stay fixed.
 #include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "media/Clip.h"
 #include "media/MediaControl.h"
 #include "support/ProgramDir.h"
@@ -13,7 +14,7 @@ class RegressionsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { AudioEngine::useManualOutput(); }
+  void initTestCase() { TestAudio::useManualOutput(); }
 
   // Qt guards connections with a pool of locks shared by address. Destroying a receiver of
   // StatusUpdate held the device's lock when the device asked Qt about its receivers, and

@@ -2,9 +2,8 @@
 // few seconds of mix against a whole sound stay fast.
 #include "support/Heard.h"
 
-#include <sndfile.h>
+#include "support/Sounds.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -19,25 +18,21 @@ constexpr double threshold = 0.75;
 constexpr double silenceFloor = 1e-4;
 
 std::vector<double> loadMono(const QString& path, int rate) {
-  SF_INFO info{};
-  SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-  if (!f) return {};
-  std::vector<float> raw(std::size_t(std::max<sf_count_t>(info.frames, 0)) * std::size_t(std::max(info.channels, 1)));
-  const sf_count_t got = info.channels > 0 ? sf_readf_float(f, raw.data(), info.frames) : 0;
-  sf_close(f);
-  if (got <= 0 || info.samplerate <= 0) return {};
-  std::vector<double> mono(static_cast<std::size_t>(got));
-  for (sf_count_t i = 0; i < got; ++i) {
+  const WavContent wav = readWav(path);
+  const std::size_t got = wav.frames();
+  if (got == 0 || wav.rate <= 0) return {};
+  std::vector<double> mono(got);
+  for (std::size_t i = 0; i < got; ++i) {
     double s = 0;
-    for (int c = 0; c < info.channels; ++c) s += raw[std::size_t(i * info.channels + c)];
-    mono[std::size_t(i)] = s / info.channels;
+    for (int c = 0; c < wav.channels; ++c) s += wav.samples[i * std::size_t(wav.channels) + std::size_t(c)];
+    mono[i] = s / wav.channels;
   }
-  if (info.samplerate == rate) return mono;
+  if (wav.rate == rate) return mono;
   // Linear interpolation is plenty for matching: the correlation hardly notices it.
-  const auto outFrames = std::size_t(double(got) * rate / info.samplerate);
+  const auto outFrames = std::size_t(double(got) * rate / wav.rate);
   std::vector<double> out(outFrames);
   for (std::size_t n = 0; n < outFrames; ++n) {
-    const double x = double(n) * info.samplerate / rate;
+    const double x = double(n) * wav.rate / rate;
     const auto i = std::size_t(x);
     const double frac = x - double(i);
     const double a = mono[std::min(i, mono.size() - 1)];

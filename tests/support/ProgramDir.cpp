@@ -1,5 +1,7 @@
 #include "support/ProgramDir.h"
 
+#include "support/Sounds.h"
+
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
@@ -25,13 +27,10 @@ void ProgramDir::writeBytes(const QString& name, const QByteArray& bytes) const 
 }
 
 void ProgramDir::writeTone(const QString& name, double hz, int ms, int rate) const {
-  const int frames = rate * ms / 1000;
-  QByteArray data(frames * 2, Qt::Uninitialized);
-  for (int i = 0; i < frames; ++i) {
-    const double fade = std::min({1.0, i / 200.0, (frames - 1 - i) / 200.0});
-    const auto v = qint16(std::lround(20000.0 * fade * std::sin(2 * M_PI * hz * i / rate)));
-    qToLittleEndian(v, data.data() + 2 * i);
-  }
+  const std::vector<float> tone = toneSamples(hz, ms, rate, 20000.0f / 32768, 200);
+  QByteArray data(qsizetype(tone.size()) * 2, Qt::Uninitialized);
+  for (std::size_t i = 0; i < tone.size(); ++i)
+    qToLittleEndian(qint16(std::lround(32768.0 * tone[i])), data.data() + 2 * i);
   QByteArray wav;
   const auto u32 = [&](quint32 x) { char b[4]; qToLittleEndian(x, b); wav.append(b, 4); };
   const auto u16 = [&](quint16 x) { char b[2]; qToLittleEndian(x, b); wav.append(b, 2); };

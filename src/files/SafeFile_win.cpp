@@ -1,0 +1,149 @@
+#include "files/SafeFile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+
+namespace files {
+namespace {
+
+constexpr qint64 unfinishedSaveSeconds = 10;
+
+bool fail(QString* error, const QString& why, const QString& path) {
+  if (error) *error = QStringLiteral("file: ") + why + QStringLiteral(": ") + path;
+  return false;
+}
+
+QString systemError() { return QStringLiteral("system error %1").arg(GetLastError()); }
+
+std::wstring nativeName(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
+
+constexpr char suffixLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+QString randomSuffix() {
+  QString suffix(6, u'x');
+  for (QChar& c : suffix) c = QLatin1Char(suffixLetters[QRandomGenerator::global()->bounded(int(sizeof suffixLetters) - 1)]);
+  return suffix;
+}
+
+}  // namespace
+
+RegularFile::RegularFile(const QString& path, qint64 maxBytes, QString* error) : maxBytes_(maxBytes), path_(path) {
+  if (path.isEmpty()) {
+    fail(error, QStringLiteral("no file name"), path);
+    return;
+  }
+  // Device names ("CON", "COM1", "NUL") and pipes open as files too: only a disk file is read.
+  HANDLE h = CreateFileW(nativeName(path).c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    fail(error, systemError(), path);
+    return;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  LARGE_INTEGER size{};
+  if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !GetFileSizeEx(h, &size)) {
+    CloseHandle(h);
+    fail(error, QStringLiteral("not a regular file"), path);
+    return;
+  }
+  if (size.QuadPart > maxBytes) {
+    CloseHandle(h);
+    fail(error, QStringLiteral("too large"), path);
+    return;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(h);
+    fail(error, QStringLiteral("cannot open"), path);
+    return;
+  }
+  fd_ = fd;
+  size_ = size.QuadPart;
+}
+
+RegularFile::~RegularFile() {
+  if (fd_ >= 0) _close(fd_);
+}
+
+int RegularFile::release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+std::optional<QByteArray> RegularFile::readAll(QString* error) {
+  if (fd_ < 0) return std::nullopt;
+  QByteArray bytes;
+  bytes.resize(qsizetype(std::min(size_, maxBytes_)) + 1);
+  qsizetype got = 0;
+  for (;;) {
+    if (got == bytes.size()) {
+      if (got > maxBytes_) {
+        fail(error, QStringLiteral("too large"), path_);
+        return std::nullopt;
+      }
+      bytes.resize(qsizetype(std::min<qint64>(qint64(got) * 2, maxBytes_ + 1)));
+    }
+    const int n = _read(fd_, bytes.data() + got, unsigned(std::min<qsizetype>(bytes.size() - got, 1 << 30)));
+    if (n < 0) {
+      fail(error, QStringLiteral("cannot read"), path_);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += n;
+  }
+  bytes.truncate(got);
+  return bytes;
+}
+
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* error) {
+  RegularFile file(path, maxBytes, error);
+  return file.readAll(error);
+}
+
+bool replaceFile(const QString& path, const QByteArray& bytes, QString* error) {
+  if (path.isEmpty()) return fail(error, QStringLiteral("no file name"), path);
+  QString temporary;
+  HANDLE h = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
+    temporary = path + u'.' + randomSuffix();
+    h = CreateFileW(nativeName(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (h == INVALID_HANDLE_VALUE) return fail(error, systemError(), path);
+  DWORD written = 0;
+  const bool ok = WriteFile(h, bytes.constData(), DWORD(bytes.size()), &written, nullptr) &&
+                  written == DWORD(bytes.size()) && FlushFileBuffers(h);
+  CloseHandle(h);
+  // A link at `path` is replaced itself, not its target.
+  if (!ok || !MoveFileExW(nativeName(temporary).c_str(), nativeName(path).c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const QString why = systemError();
+    DeleteFileW(nativeName(temporary).c_str());
+    return fail(error, why, path);
+  }
+  return true;
+}
+
+void removeUnfinishedSaves(const QString& path) {
+  const QFileInfo target(path);
+  const QDir folder = target.dir();
+  const QString pattern = target.fileName() + QStringLiteral(".??????");
+  for (const QFileInfo& left : folder.entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::System)) {
+    if (left.isSymLink() || left.lastModified().secsTo(QDateTime::currentDateTime()) < unfinishedSaveSeconds) continue;
+    DeleteFileW(nativeName(left.filePath()).c_str());
+  }
+}
+
+QString programDirectory() { return QDir::currentPath(); }  // names are UTF-16 there: any works
+
+}  // namespace files

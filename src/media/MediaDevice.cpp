@@ -1,0 +1,231 @@
+#include "media/MediaDevice.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <array>
+
+#include "media/AudioEngine.h"
+#include "media/Clip.h"
+#include "media/MediaLog.h"
+#include "media/MidiFile.h"
+#include "media/Recording.h"
+#include "media/SynthPool.h"
+#include "media/TuneVoice.h"
+#include "media/WavFile.h"
+#include "media/WaveVoice.h"
+
+namespace {
+
+int framesToMs(std::int64_t frames, int rate) { return rate > 0 ? int(frames * 1000 / rate) : 0; }
+
+// The one place a failure's reason goes: the window decides what the user sees (nothing).
+void logFailure(const QString& why) { qCWarning(lcMedia, "%s", qUtf8Printable(why)); }
+
+}  // namespace
+
+MediaDevice::MediaDevice(QObject* parent)
+    : QObject(parent), status_(new QTimer(this)), roomTimer_(new QTimer(this)) {
+  status_->setObjectName(QStringLiteral("StatusTimer"));
+  connect(status_, &QTimer::timeout, this, [this] {
+    AudioEngine::instance().collect();
+    emit statusTick();
+  });
+  roomTimer_->setInterval(500);
+  connect(roomTimer_, &QTimer::timeout, this, [this] {
+    if (recording_) recording_->prepare();
+  });
+}
+
+MediaDevice::~MediaDevice() { close(); }
+
+void MediaDevice::run(const QString& word) {
+  struct CommandWord {
+    const char* word;
+    void (MediaDevice::*run)();
+  };
+  static constexpr std::array<CommandWord, 8> commandWords{{
+      {"open", &MediaDevice::open},
+      {"close", &MediaDevice::close},
+      {"play", &MediaDevice::playFromPosition},
+      {"prev", &MediaDevice::goToStart},
+      {"seek", &MediaDevice::goToStart},
+      {"stop", &MediaDevice::stop},
+      {"record", &MediaDevice::startRecording},
+      {"save", &MediaDevice::save},
+  }};
+  AudioEngine::instance().collect();
+  const QString w = word.trimmed();
+  for (const CommandWord& c : commandWords) {
+    if (w.compare(QLatin1String(c.word), Qt::CaseInsensitive) == 0) {
+      // A tune takes its commands at the next block the mixer renders, so a resting output
+      // must render again. Wave sounds and recordings wake it themselves as they start, and
+      // a command to a device with nothing in the mixer leaves the output resting.
+      const bool hadTune = tune_ != nullptr;
+      (this->*c.run)();
+      if (hadTune || tune_) AudioEngine::instance().wake();
+      break;
+    }
+  }
+  updateTimer();
+}
+
+void MediaDevice::open() {
+  close();
+  AudioEngine& engine = AudioEngine::instance();
+  engine.ensureOutput();
+  rate_ = engine.sampleRate();
+  const QString type = deviceType_.trimmed();
+  QString why;
+  if (type.compare(QLatin1String("WaveAudio"), Qt::CaseInsensitive) == 0) {
+    clip_ = media::loadClip(fileName_, rate_, &why);
+    if (!clip_) return logFailure(why);
+    kind_ = Kind::Wave;
+  } else if (type.compare(QLatin1String("Sequencer"), Qt::CaseInsensitive) == 0) {
+    if (fileName_.isEmpty()) {
+      kind_ = Kind::Sequencer;  // open, with nothing to play yet
+      return;
+    }
+    const auto file = media::MidiFile::read(fileName_, &why);
+    if (!file) return logFailure(why);
+    auto synths = engine.synths();
+    auto next = std::make_shared<media::TuneVoice>(*file, rate_, engine.blockFrames(), synths,
+                                                   synths->take());
+    if (!engine.start(next)) return logFailure(QStringLiteral("mixer: no room for the tune ") + fileName_);
+    tune_ = std::move(next);
+    kind_ = Kind::Sequencer;
+  } else {
+    logFailure(QStringLiteral("media: no device of type \"%1\"").arg(deviceType_));
+  }
+}
+
+void MediaDevice::close() {
+  if (recording_) AudioEngine::instance().stopRecording(recording_.get());
+  recording_.reset();
+  roomTimer_->stop();
+  recorded_ = false;
+  endVoice();
+  if (tune_) tune_->close();
+  tune_.reset();
+  clip_.reset();
+  position_ = 0;
+  kind_ = Kind::Closed;
+}
+
+void MediaDevice::playFromPosition() {
+  if (recording_) return;  // one thing at a time: "stop" the recording first
+  const std::int64_t from = frame();
+  if (from >= frames()) return;  // at the end, or nothing open: nothing to play
+  if (tune_) {
+    tune_->play();
+    return;
+  }
+  if (voice_ && voiceOwnsPosition_ && !voice_->finished()) return;  // already playing from here
+  endVoice();
+  auto next = std::make_shared<media::WaveVoice>(clip_, from);
+  if (!AudioEngine::instance().start(next)) return logFailure(QStringLiteral("mixer: no room for ") + fileName_);
+  voice_ = std::move(next);
+  voiceOwnsPosition_ = true;
+}
+
+void MediaDevice::goToStart() {
+  if (kind_ == Kind::Closed) return;
+  finishRecording();
+  if (tune_) tune_->goToStart();
+  position_ = 0;
+  voiceOwnsPosition_ = false;
+}
+
+void MediaDevice::stop() {
+  if (kind_ == Kind::Closed) return;
+  if (recording_) {
+    finishRecording();
+    return;
+  }
+  if (tune_) tune_->pause();
+  position_ = frame();
+  endVoice();
+}
+
+void MediaDevice::startRecording() {
+  if (kind_ != Kind::Wave) return;
+  finishRecording();  // "record" while recording starts again from the position
+  recordFrom_ = frame();
+  endVoice();
+  recording_ = std::make_shared<media::Recording>(rate_);
+  AudioEngine::instance().startRecording(recording_);
+  roomTimer_->start();
+}
+
+void MediaDevice::finishRecording() {
+  if (!recording_) return;
+  AudioEngine::instance().stopRecording(recording_.get());
+  std::vector<float> fresh = recording_->samples();
+  recording_.reset();
+  roomTimer_->stop();
+  position_ = recordFrom_;
+  if (fresh.empty()) return;  // nothing came in (no input): the sound stays as it was
+  // Keep what was before the position, as mono, and put the recording after it.
+  std::vector<float> mono(static_cast<std::size_t>(recordFrom_));
+  for (std::int64_t i = 0; i < recordFrom_; ++i) {
+    mono[std::size_t(i)] = clip_->channels == 1 ? clip_->at(std::size_t(i))
+                                                : 0.5f * (clip_->at(std::size_t(2 * i)) + clip_->at(std::size_t(2 * i + 1)));
+  }
+  mono.insert(mono.end(), fresh.begin(), fresh.end());
+  position_ = std::int64_t(mono.size());
+  clip_ = media::clipFromMono(mono, rate_);
+  recorded_ = true;
+}
+
+void MediaDevice::save() {
+  if (kind_ != Kind::Wave || recording_ || !recorded_) return;
+  QString why;
+  if (!media::saveWav(fileName_, *clip_, &why)) logFailure(why);  // the old file stays as it was
+}
+
+bool MediaDevice::isPlaying() const {
+  if (tune_) return tune_->playing();
+  return voice_ && !voice_->finished();
+}
+
+int MediaDevice::length() const { return isOpen() ? framesToMs(frames(), rate_) : 0; }
+int MediaDevice::position() const { return isOpen() ? framesToMs(frame(), rate_) : 0; }
+
+std::int64_t MediaDevice::frame() const {
+  if (recording_) return recordFrom_ + recording_->frames();
+  if (tune_) return tune_->frame();
+  if (voice_ && voiceOwnsPosition_) return voice_->frame();
+  return position_;
+}
+
+std::int64_t MediaDevice::frames() const {
+  if (recording_) return std::max(clip_->frames, frame());
+  return tune_ ? tune_->lengthFrames() : clip_ ? clip_->frames : 0;
+}
+
+void MediaDevice::endVoice() {
+  if (voice_) voice_->stop();
+  voice_.reset();
+  voiceOwnsPosition_ = false;
+}
+
+void MediaDevice::setUpdateInterval(int ms) {
+  updateInterval_ = std::clamp(ms, 0, 65535);
+  updateTimer();
+}
+
+void MediaDevice::setListened(bool listened) {
+  listened_ = listened;
+  updateTimer();
+}
+
+bool MediaDevice::statusRunning() const { return status_->isActive(); }
+
+void MediaDevice::updateTimer() {
+  const bool wanted = kind_ != Kind::Closed && updateInterval_ > 0 && listened_;
+  if (!wanted) {
+    status_->stop();
+    return;
+  }
+  if (status_->interval() != updateInterval_) status_->setInterval(updateInterval_);
+  if (!status_->isActive()) status_->start();
+}

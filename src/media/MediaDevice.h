@@ -1,0 +1,101 @@
+#pragma once
+// What a multimedia device does, apart from the control it sits on (MediaControl): one
+// sound (a wave file, a MIDI tune, or the recording) that is opened, played, recorded, saved
+// and closed through command words. The command words and what each does in every state
+// are described in MediaControl.h, where the windows meet them.
+//
+// A command that cannot be carried out changes nothing and raises nothing; why it failed
+// ("wav: ...", "midi: ...") is written to the tikko.media log, one line per failure.
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class QTimer;
+
+namespace media {
+struct Clip;
+class Recording;
+class TuneVoice;
+class WaveVoice;
+}
+
+class MediaDevice : public QObject {
+  Q_OBJECT
+ public:
+  explicit MediaDevice(QObject* parent = nullptr);
+  ~MediaDevice() override;  // closes the device
+
+  QString deviceType() const { return deviceType_; }
+  void setDeviceType(const QString& type) { deviceType_ = type; }
+  QString fileName() const { return fileName_; }
+  void setFileName(const QString& path) { fileName_ = path; }
+
+  // Runs one command word; words are case-insensitive, anything else does nothing.
+  void run(const QString& word);
+
+  bool isOpen() const { return kind_ != Kind::Closed; }
+  bool isPlaying() const;
+  bool isRecording() const { return recording_ != nullptr; }
+  int length() const;    // milliseconds; 0 when nothing is open
+  int position() const;  // milliseconds
+
+  // Milliseconds between status ticks (0 stops them). They run while the device is open and
+  // someone listens.
+  int updateInterval() const { return updateInterval_; }
+  void setUpdateInterval(int ms);
+  void setListened(bool listened);
+  bool statusRunning() const;
+
+ signals:
+  void statusTick();
+
+ private:
+  enum class Kind { Closed, Wave, Sequencer };
+
+  void open();
+  void close();
+  void playFromPosition();
+  void goToStart();
+  void stop();
+  void startRecording();
+  void finishRecording();
+  void save();
+
+  std::int64_t frame() const;
+  std::int64_t frames() const;
+  void endVoice();
+  void updateTimer();
+
+  QString deviceType_;
+  QString fileName_;
+  Kind kind_ = Kind::Closed;
+  int updateInterval_ = 1000;
+  bool listened_ = false;
+  QTimer* status_;  // owned by the device; runs only while someone listens and it is open
+
+  // A wave device: the decoded sound, and where the next "play" starts. "play" starts a new
+  // voice from the position; while that voice owns the position it advances with it. "prev"
+  // takes the position back to 0 and lets the voice play on detached, so a short sound is
+  // heard whole. A new "play" cuts the device's previous voice (with a short fade): one
+  // device plays one sound at a time, from where it stands.
+  std::shared_ptr<const media::Clip> clip_;
+  std::int64_t position_ = 0;                // frames, while no voice owns it
+  std::shared_ptr<media::WaveVoice> voice_;  // the latest playback; the engine shares it
+  bool voiceOwnsPosition_ = false;
+
+  // A sequencer device: the tune, in the mixer from "open" to "close"; none when opened
+  // without a file.
+  std::shared_ptr<media::TuneVoice> tune_;
+  int rate_ = 0;  // of the engine, taken at "open"
+
+  // Recording on a wave device: "record" captures from the position until "stop" ("prev",
+  // "seek", another "record" and "close" end it too; "play" waits for it to end). The sound
+  // then holds what was before the position followed by the new recording, and "save"
+  // writes it to FileName.
+  std::shared_ptr<media::Recording> recording_;  // while recording
+  std::int64_t recordFrom_ = 0;
+  bool recorded_ = false;  // the sound holds a recording that "save" may write
+  QTimer* roomTimer_;      // owned by the device; makes room for the recording while it runs
+};
