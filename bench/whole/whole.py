@@ -351,7 +351,7 @@ def one_run(args, screen, full, keys_done):
         h, w, _ = image.shape
         zoom = float(tikko.extra_env.get("TIKKO_ZOOM", min(w / 640, h / 480)))
         board = ZoomPlace(window.x, top, window.width, window.y + window.height - top, zoom)
-        bare = image[board.point(0, L.BOARD_DESIGN[1])[1] + 5:, :, :]
+        bare = image[board.point(0, L.BOARD_DESIGN[1] + 75)[1]:, :, :]  # the teddy reaches 75 twips below
         if not np.all(bare == np.array(desktop.bgr(L.BOARD_BACK))):
             raise SystemExit("the board is not in front after start-up")
 
