@@ -82,8 +82,9 @@ void PicturesTest::nearestIconImage() {
   QFETCH(QSize, drawn);
   QFETCH(int, side);
   const QString icon = write(QStringLiteral("three.ico"),
-                             iconOf({filled(64, qRgb(0, 255, 0)), filled(32, qRgb(255, 0, 0)),
-                                     filled(128, qRgb(0, 0, 255))}));
+                             iconFile({solidImage(QSize(64, 64), qRgb(0, 255, 0)),
+                                       solidImage(QSize(32, 32), qRgb(255, 0, 0)),
+                                       solidImage(QSize(128, 128), qRgb(0, 0, 255))}));
   QCOMPARE(tk::readPicture(icon, drawn).width(), side);
 }
 
