@@ -492,7 +492,8 @@ def goodbye(session):
 
 # ---- the zoom: every window's design scaled to the screen ---------------------------
 
-# The screens the zoom scenario runs on, each on an X server of its own, and the tiles whose
+# The screens the zoom scenario runs on, each on an X server of its own (TIKKO_ZOOM_SCREENS
+# names others, to try one size while working on it), and the tiles whose
 # centre and four corners it clicks there: the ends of the rows, where a wrong scale or
 # origin shows most.
 ZOOM_SCREENS = [s for s in os.environ.get("TIKKO_ZOOM_SCREENS", "").split() if s] or ["640x480", "800x600", "1024x768", "1280x1024", "1920x1080", "2560x1440", "3840x2160"]
