@@ -1,21 +1,14 @@
 #!/usr/bin/env bash
-# Sets Tikko up, builds it and runs it from a per-user program directory seeded with the
-# bundled assets. A recording already made there is never overwritten.
+# Sets Tikko up, builds the program and runs it through its launcher on the build tree, as
+# the installed `tikko` runs: in the per-user program directory, ~/.local/share/tikko, where
+# only the files that are missing are copied from assets/, so that a recording, or a sound
+# a parent replaced, is never overwritten. Arguments go to the launcher (tikko --help).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/setup.sh"
+"$here/scripts/setup.sh" --program
 
 # The desktop's mixer program, which the board's volume button starts (the tests use a
 # stand-in of their own, so only running needs it).
 "$here/scripts/install-packages.sh" pavucontrol
 
-progdir="${XDG_DATA_HOME:-$HOME/.local/share}/tikko"
-mkdir -p "$progdir"
-for f in "$here"/assets/*.*; do
-  name=$(basename "$f")
-  if [ "$name" = voice.wav ] && [ -e "$progdir/$name" ]; then continue; fi
-  [ "$name" = README.md ] && continue  # the assets' own notes, not a program file
-  cp -f "$f" "$progdir/$name"
-done
-cd "$progdir"
-exec "$here/build/tikko" "$@"
+exec "$here/build/launcher/tikko" "$@"

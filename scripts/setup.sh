@@ -1,24 +1,43 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tikko needs to build, run and test, and builds it into build/.
-# Quick when everything is already there. Usage: scripts/setup.sh [extra cmake args...]
+# Quick when everything is already there.
+#   scripts/setup.sh [--program] [extra cmake args...]
+#   --program  only what building and running need, and only the program and its launcher,
+#              build/launcher/tikko (scripts/run.sh)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+program_only=no
+if [ "${1:-}" = "--program" ]; then
+  program_only=yes
+  shift
+fi
 
 packages=(
   # build
   cmake g++ ninja-build pkg-config qt6-base-dev libsdl2-dev libsndfile1-dev libfluidsynth-dev
-  libxcb1-dev libfontconfig-dev libbenchmark-dev
-  # run: the General MIDI SoundFont, the fonts the windows name, the desktop's mixer program
+  libxcb1-dev libfontconfig-dev
+  # run: the General MIDI SoundFont, the fonts the windows name
   timgm6mb-soundfont fonts-liberation2
+)
+test_packages=(
+  # benchmarks
+  libbenchmark-dev
   # tests: a real X server, a window manager, input and screenshots
   xvfb xauth xdotool openbox imagemagick x11-utils python3 python3-numpy
   # reliability: fuzzing with clang's libFuzzer, and the read-only test's private mounts
   clang libclang-rt-14-dev util-linux
   # whole-program benchmark (bench/whole): X events, damage and XTEST from Python
   python3-xlib
+  # the desktop's files, checked by the desktop's own validators (tests/package)
+  desktop-file-utils appstream man-db
 )
 
-"$here/scripts/install-packages.sh" "${packages[@]}"
-
-cmake -S "$here" -B "$here/build" -G Ninja "$@" >/dev/null
-cmake --build "$here/build" --parallel "$(nproc)"
+if [ "$program_only" = yes ]; then
+  "$here/scripts/install-packages.sh" "${packages[@]}"
+  cmake -S "$here" -B "$here/build" -G Ninja "$@" >/dev/null
+  cmake --build "$here/build" --parallel "$(nproc)" --target tikko
+else
+  "$here/scripts/install-packages.sh" "${packages[@]}" "${test_packages[@]}"
+  cmake -S "$here" -B "$here/build" -G Ninja "$@" >/dev/null
+  cmake --build "$here/build" --parallel "$(nproc)"
+fi

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Sets Tikko up, builds it and runs the whole test suite in three stages:
-#   1. every test (unit, reliability, end-to-end under Xvfb) on the normal build, build/;
+# Sets Tikko up with its test tools, builds it and runs the whole test suite in five stages:
+#   1. every test (unit, reliability, end-to-end under Xvfb, the launcher and install rules) on
+#      the normal build, build/;
 #   2. every test again under AddressSanitizer, UndefinedBehaviorSanitizer and leak checking,
 #      build-asan/ (the leaks of system libraries that are allowed: tests/reliability/lsan.supp);
 #   3. a short fuzz run of every file reader, build-fuzz/ (clang), and the kept crashing inputs;
-#   4. the Windows checks: src/ compiles for Windows, the key lock's hook runs under Wine.
+#   4. the Windows checks: src/ compiles for Windows, the key lock's hook runs under Wine;
+#   5. the Debian package built, checked with lintian, installed on this system and started
+#      from an empty home (tests/package/check-package.sh, build-package/).
 # Extra arguments go to both ctest runs, e.g. scripts/test.sh -L e2e
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+
 "$here/scripts/setup.sh"
 
 export QT_QPA_PLATFORM=offscreen
@@ -37,3 +41,6 @@ echo "== fuzzing"
 "$here/fuzz/run.sh" 12
 
 "$here/scripts/check-windows.sh"
+
+echo "== the Debian package"
+"$here/tests/package/check-package.sh" "$jobs"

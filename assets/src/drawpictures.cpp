@@ -1,7 +1,9 @@
 // Draws every picture of the program: the teddy icons and pointers of the program directory,
 // the 18 shape bitmaps, and the pictures stored with the windows (assets/stored/).
 //
-// Usage: tikko_drawpictures OUTDIR      writes OUTDIR/* and OUTDIR/stored/*
+// Usage: tikko_drawpictures OUTDIR          writes OUTDIR/* and OUTDIR/stored/*
+//        tikko_drawpictures --icons OUTDIR  writes the desktop's icon of the program in the
+//                                           hicolor theme's sizes, OUTDIR/<n>x<n>/apps/tikko.png
 
 #include "Teddy.h"
 #include "WindowsImages.h"
@@ -24,6 +26,8 @@ using namespace pictures;
 namespace {
 
 constexpr int iconSizes[] = {32, 64, 128};
+// The sizes a desktop's menus, launchers and software centres look for.
+constexpr int desktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 // The friendly rounded font of the title and the labels; the generator refuses to guess
 // another one, so that the pictures come out the same on every machine.
@@ -418,13 +422,30 @@ bool fontsPresent() {
   return true;
 }
 
+// The sitting teddy of the board, as PNG files of the hicolor icon theme. It draws no text,
+// so it needs neither a window system nor the fonts, and can run in any build.
+int writeDesktopIcons(const QDir& out) {
+  bool ok = true;
+  for (int size : desktopIconSizes) {
+    const QString folder = QStringLiteral("%1x%1/apps").arg(size);
+    const QString path = out.filePath(folder + QStringLiteral("/tikko.png"));
+    if (!out.mkpath(folder) || !teddyPicture(size, Teddy{brownFur, Pose::Sitting}).save(path, "PNG")) {
+      std::fprintf(stderr, "pictures: cannot write %s\n", qPrintable(path));
+      ok = false;
+    }
+  }
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && qstrcmp(argv[1], "--icons") == 0)
+    return writeDesktopIcons(QDir(QString::fromLocal8Bit(argv[2])));
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: tikko_drawpictures OUTDIR\n");
+    std::fprintf(stderr, "usage: tikko_drawpictures OUTDIR | --icons OUTDIR\n");
     return 2;
   }
   if (!fontsPresent()) return 1;

@@ -8,7 +8,7 @@
 #include "extras/VolumeButton.h"
 #include "help/AboutBox.h"
 #include "media/MediaControl.h"
-#include "platform/Clock.h"
+#include "platform/EventWait.h"
 #include "platform/KeyLock.h"
 #include "platform/Process.h"
 #include "files/SafeFile.h"
@@ -16,12 +16,10 @@
 #include "toolkit/Pictures.h"
 #include "toolkit/Sound.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QTimer>
 
 namespace {
 
@@ -54,15 +52,30 @@ constexpr tk::MenuSpec menus[] = {
 // itself are not among them, so "On" can always undo "Off".
 constexpr const char* lockableMenus[] = {"MemuVolume", "Menurecorder", "exitop", "Helpmenu"};
 
+// The sound slots' names, "MMControl1" to "MMControl42".
+constexpr auto slotNames = [] {
+  std::array<std::array<char, 12>, soundSlotCount> names{};
+  for (int n = 1; n <= soundSlotCount; ++n) {
+    auto& name = names[std::size_t(n - 1)];
+    const char prefix[] = "MMControl";
+    std::size_t i = 0;
+    for (; prefix[i] != 0; ++i) name[i] = prefix[i];
+    if (n >= 10) name[i++] = char('0' + n / 10);
+    name[i] = char('0' + n % 10);
+  }
+  return names;
+}();
+
 // The sound slots: all but the recorder's lie piled in the lower left corner, under
 // "Picture2"; the recorder's shows as its bar.
 constexpr auto slotControls = [] {
   std::array<tk::ControlSpec, soundSlotCount> specs{};
   for (int n = 1; n <= soundSlotCount; ++n) {
+    const char* name = slotNames[std::size_t(n - 1)].data();
     specs[std::size_t(n - 1)] =
         n == recorderSlot
-            ? tk::ControlSpec{.name = "", .kind = tk::Kind::Device, .left = 4200, .top = 90, .width = 4710, .height = 735}
-            : tk::ControlSpec{.name = "", .kind = tk::Kind::Device, .left = 180, .top = 5520, .width = 510, .height = 705};
+            ? tk::ControlSpec{.name = name, .kind = tk::Kind::Device, .left = 4200, .top = 90, .width = 4710, .height = 735}
+            : tk::ControlSpec{.name = name, .kind = tk::Kind::Device, .left = 180, .top = 5520, .width = 510, .height = 705};
   }
   return specs;
 }();
@@ -74,19 +87,6 @@ constexpr tk::ControlSpec settingsControls[] = {
 };
 
 constexpr std::int64_t goodbyeWaitMs = 2000;
-
-// Handles the program's events until the clock reads `ms` after its first reading. The clock
-// only runs forward, so midnight or a changed system time neither cuts the wait short nor
-// stretches it.
-void waitHandlingEvents(std::int64_t ms) {
-  // Wakes the event loop so that the wait ends on time when nothing else happens, without
-  // spinning a core meanwhile.
-  QTimer wake;
-  wake.start(10);
-  const std::int64_t start = platform::steadyMs();
-  while (platform::steadyMs() < start + ms)
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-}
 
 }  // namespace
 
@@ -130,13 +130,8 @@ BoardWindow::~BoardWindow() = default;
 
 void BoardWindow::buildSoundSlots() {
   tk::buildControls(client(), slotControls);
-  // The rows have no names: the controls are numbered in the table's order.
-  const QList<MediaControl*> built = client()->findChildren<MediaControl*>(QString(), Qt::FindDirectChildrenOnly);
-  for (int n = 1; n <= soundSlotCount; ++n) {
-    MediaControl* device = built[n - 1];
-    device->setObjectName(QStringLiteral("MMControl%1").arg(n));
-    slots_[std::size_t(n - 1)] = device;
-  }
+  for (std::size_t i = 0; i < slots_.size(); ++i)
+    slots_[i] = tk::control<MediaControl>(client(), slotNames[i].data());
 }
 
 void BoardWindow::connectMenus() {
@@ -234,7 +229,7 @@ void BoardWindow::sayGoodbye() {
   windows.unload(tk::WindowId::Title);
   if (board) showTeddy("/TEDBYE.ICO");
   if (board) sound(goodbyeSlot);
-  waitHandlingEvents(goodbyeWaitMs);
+  platform::waitHandlingEventsFor(goodbyeWaitMs);
   platform::setKeyLock(false);
   platform::endProcessNow();
 }

@@ -69,7 +69,7 @@ class BoardWindow : public tk::Form, public BoardHost {
   void showTeddyPointer();
   void showInstructions();
 
-  tk::Windows& windows_;
+  tk::Windows& windows_;  // the window set, which owns this window
   std::array<MediaControl*, soundSlotCount> slots_{};  // owned by the window, as its controls
   // The areas, built in this order, each on top of the ones before.
   std::unique_ptr<Keyboard> keyboard_;

@@ -27,7 +27,8 @@ class TitleWindow : public tk::Form {
   void settleLater();
   void settle();
 
-  tk::Windows& windows_;
+  tk::Windows& windows_;  // the window set, which owns this window
+  // Controls and menu items, owned by the window as its children:
   tk::Button* goButton_ = nullptr;  // "Command1", "GoTo  Tikko"
   bool settling_ = false;  // a settle is queued
   bool released_ = false;  // its native window was given back while covered

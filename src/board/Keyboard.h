@@ -26,6 +26,7 @@ class Keyboard : public QObject {
  private:
   void textChanged();
 
-  BoardHost& host_;
+  BoardHost& host_;  // the board window, which owns this area
+  // Controls and menu items, owned by the window as its children:
   tk::TextBox* box_ = nullptr;  // "Text1"
 };

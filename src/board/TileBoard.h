@@ -29,7 +29,8 @@ class TileBoard : public QObject {
   void sayHi();
   void replayOhOh();
 
-  BoardHost& host_;
+  BoardHost& host_;  // the board window, which owns this area
+  // Controls and menu items, owned by the window as its children:
   std::array<tk::Label*, tileCount> tiles_{};  // in the tile table's order
   tk::Label* display_ = nullptr;    // "Label1", the large display
   tk::Label* nameLabel_ = nullptr;  // "Label2", the program's name

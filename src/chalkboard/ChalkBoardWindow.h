@@ -54,9 +54,10 @@ class ChalkBoardWindow : public tk::Form {
   void blackTeddyChosen();
   void arrowChosen();
 
-  tk::Windows& windows_;
+  tk::Windows& windows_;  // the window set, which owns this window
   ChalkSurface* surface_;  // the client area, owned by the window
   std::optional<tk::MousePointer> pointer_;
+  // Controls and menu items, owned by the window as its children:
   tk::Frame* toolFrame_ = nullptr;    // "Frame1"
   tk::Button* newButton_ = nullptr;   // "Clear", captioned "New"
   MediaControl* sound_ = nullptr;     // "MMControl1", "/hono3.WAV", under the frame

@@ -16,5 +16,5 @@ class ColorsShapesDoor : public QObject {
  private:
   void goThrough();
 
-  tk::Windows& windows_;
+  tk::Windows& windows_;  // the window set, which owns the board
 };

@@ -55,7 +55,8 @@ class ColorsShapesWindow : public tk::Form {
   void showPicture(const QString& path);  // in the display; empty when it cannot be read
   std::int16_t& pictureFlag(int column);
 
-  tk::Windows& windows_;
+  tk::Windows& windows_;  // the window set, which owns this window
+  // Controls and menu items, owned by the window as its children:
   tk::Shape* displayShape_ = nullptr;    // "Shape1", a drawn shape in the chosen colour
   tk::Image* displayPicture_ = nullptr;  // "Image1", a picture shape
   MediaControl* choiceSound_ = nullptr;  // "MMControl1", "/ding.WAV"

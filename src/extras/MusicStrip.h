@@ -29,7 +29,8 @@ class MusicStrip : public QObject {
   void stopTune();
   void checkRepeat();      // the music slot's StatusUpdate
 
-  BoardHost& host_;
+  BoardHost& host_;  // the board window, which owns this area
+  // Controls and menu items, owned by the window as its children:
   std::array<tk::Label*, 3> starts_{};  // "Label7", "Label8", "Label9"
   tk::Label* stop_ = nullptr;           // "Stopmusic"
   tk::Label* chosenStart_ = nullptr;    // "Startmusic", never shown

@@ -38,7 +38,8 @@ class RecorderPanel : public QObject {
 
   MediaControl* recorder() const;
 
-  BoardHost& host_;
+  BoardHost& host_;  // the board window, which owns this area
+  // Controls and menu items, owned by the window as its children:
   tk::CheckBox* switch_ = nullptr;           // "Check1", the child's switch
   tk::Label* recordCaption_ = nullptr;       // "Label3", "Record"
   tk::Label* playCaption_ = nullptr;         // "Label4", "Play"

@@ -26,7 +26,8 @@ class VolumeButton : public QObject {
   void menuOpens();
   void click();
 
-  BoardHost& host_;
+  BoardHost& host_;  // the board window, which owns this area
+  // Controls and menu items, owned by the window as its children:
   tk::Label* button_ = nullptr;   // "volume"
   tk::Label* caption_ = nullptr;  // "Label6", "Volume Control"
   QAction* allowItem_ = nullptr;    // "Volumeon"

@@ -24,6 +24,7 @@ class ReadMeWindow : public tk::Form {
   void Form_Load() override;
 
  private:
+  // Controls and menu items, owned by the window as its children:
   tk::Button* done_ = nullptr;          // "Command1", "Done"
   tk::MultiLineBox* text_ = nullptr;    // "Text1", the instructions
 };

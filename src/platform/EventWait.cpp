@@ -1,5 +1,8 @@
 #include "platform/EventWait.h"
 
+#include "platform/Clock.h"
+
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -21,6 +24,16 @@ bool waitHandlingEvents(const std::function<bool()>& done, int ms) {
   poll.start();
   loop.exec();
   return done();
+}
+
+void waitHandlingEventsFor(std::int64_t ms) {
+  // Wakes the event loop so that the wait ends on time when nothing else happens, without
+  // spinning a core meanwhile.
+  QTimer wake;
+  wake.start(pollMs);
+  const std::int64_t start = steadyMs();
+  while (steadyMs() < start + ms)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace platform

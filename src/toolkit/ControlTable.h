@@ -48,8 +48,12 @@ struct ControlSpec {
 
 QFont makeFont(const Font& font, const QFont& fallback);
 
-// Builds the controls of a table on `client`, stacked topmost first, each with its name as
-// objectName. A row that lies in a frame names it; the frame's row must come earlier.
+// Builds the controls of a table on `client`, each with its name as objectName. A row that
+// lies in a frame names it; the frame's row must come earlier.
+//
+// The stacking, the same in every window: a table lists its controls topmost first, and a
+// window builds its tables bottom first, so each table's controls lie on top of those built
+// before it.
 void buildControls(QWidget* client, std::span<const ControlSpec> table);
 
 // A window's menu bar as data: a row without `menu` is a menu of the bar, in the order of

@@ -15,8 +15,8 @@
 #include "support/Heard.h"
 #include "support/PictureFiles.h"
 #include "support/ProgramDir.h"
-#include "toolkit/Pictures.h"
 #include "support/Windows.h"
+#include "toolkit/Pictures.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -95,20 +95,15 @@ struct AtEnd {
   int handled = 0;
 };
 
-// A program directory of the test's own with the message box, the process end and the clock
-// replaced; the board loads at its first use, on what the test put in the directory.
-struct Fixture {
-  ProgramDir dir{ProgramDir::Seed::Empty};
-  QStringList messages;
+// The test's windows with the process end and the clock replaced as well; the board loads at
+// its first use, on what the test put in the directory.
+struct Fixture : WindowFixture {
   std::vector<AtEnd> ends;
   FakeClock clock;
   int handled = 0;  // events the clock posted that have run
   QObject posted;   // their receiver: what is left when the fixture goes is dropped with it
 
-  BoardWindow& board() { return windows().board(); }
-
   Fixture() {
-    platform::setMessageHook([this](const QString& text) { messages << text; });
     platform::setClockHook([this] { return clock.read(); });
     platform::setEndProcessHook([this] {
       AtEnd e;
@@ -127,14 +122,8 @@ struct Fixture {
     });
   }
 
+  // The windows are unloaded after these, by the window fixture.
   ~Fixture() {
-    windows().unload(tk::WindowId::ReadMe);
-    windows().unload(tk::WindowId::Board);
-    windows().unload(tk::WindowId::ColorsShapes);
-    windows().unload(tk::WindowId::ChalkBoard);
-    windows().unload(tk::WindowId::Title);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    platform::setMessageHook(nullptr);
     platform::setClockHook(nullptr);
     platform::setEndProcessHook(nullptr);
     platform::setKeyLock(false);
@@ -248,9 +237,9 @@ class TestSettings : public QObject {
   }
 
   void goodbyeExit() {
-    f->dir.writeBytes(QStringLiteral("TEDBYE.ICO"), iconFile({solidImage(QSize(32, 32), qRgb(0, 0, 255))}));
-    f->dir.writeTone(QStringLiteral("bye.WAV"), 440);
-    VolumeProgram mixer(f->dir);
+    f->dir().writeBytes(QStringLiteral("TEDBYE.ICO"), iconFile({solidImage(QSize(32, 32), qRgb(0, 0, 255))}));
+    f->dir().writeTone(QStringLiteral("bye.WAV"), 440);
+    VolumeProgram mixer(f->dir());
     BoardWindow& board = f->board();
     QVERIFY(platform::keyLockSet());
     find<QAction>(board, "Volumeon")->trigger();
@@ -280,15 +269,15 @@ class TestSettings : public QObject {
     QVERIFY(!end.form2);
     QVERIFY(!end.form3);
     QVERIFY(!end.form4);
-    QCOMPARE(end.picture, f->dir.file(QStringLiteral("TEDBYE.ICO")));
-    QVERIFY(findSound(mix, rate, f->dir.file(QStringLiteral("bye.WAV"))).found);
+    QCOMPARE(end.picture, f->dir().file(QStringLiteral("TEDBYE.ICO")));
+    QVERIFY(findSound(mix, rate, f->dir().file(QStringLiteral("bye.WAV"))).found);
     QCOMPARE(end.clockReads, 6);  // ends at the first reading two seconds after the start
     QVERIFY(lockedDuringWait);
     QVERIFY(!end.keyLock);
     // The board's own unload step did not run: its slots never got "close".
     QVERIFY(windows().isLoaded(tk::WindowId::Board));
     QCOMPARE(board.slot(1)->command(), QStringLiteral("Open"));
-    QVERIFY(f->messages.isEmpty());
+    QVERIFY(f->messages().isEmpty());
   }
 
   void goodbyeExitWithoutFiles() {
@@ -298,7 +287,7 @@ class TestSettings : public QObject {
     QCOMPARE(f->ends.size(), std::size_t(1));
     QVERIFY(!f->ends.front().keyLock);
     QVERIFY(!f->ends.front().form4);
-    QVERIFY(f->messages.isEmpty());
+    QVERIFY(f->messages().isEmpty());
   }
 
   void goodbyeWait_data() {
@@ -342,7 +331,7 @@ class TestSettings : public QObject {
     QFETCH(bool, volumeOpen);
     QFETCH(bool, closeBoard);
     QFETCH(int, exits);
-    VolumeProgram mixer(f->dir);
+    VolumeProgram mixer(f->dir());
     QPointer<BoardWindow> board = &f->board();
     std::int32_t mixerPid = 0;
     if (volumeOpen) {
@@ -402,10 +391,10 @@ class TestSettings : public QObject {
       switch (step.unicode()) {
         case 'P': find<QAction>(board, "curpoint")->trigger(); break;
         case 'T': find<QAction>(board, "curteddy")->trigger(); break;
-        case 'G': f->dir.writeBytes(file, cursorFile(solidImage(QSize(32, 32), qRgb(200, 30, 30)), QPoint(5, 7))); break;
-        case 'B': f->dir.writeBytes(file, QByteArray("not a cursor")); break;
-        case 'M': f->dir.remove(file); break;
-        case 'A': QVERIFY(QFile::copy(QStringLiteral(TIKKO_ASSETS_DIR "/teddy.cur"), f->dir.file(file))); break;
+        case 'G': f->dir().writeBytes(file, cursorFile(solidImage(QSize(32, 32), qRgb(200, 30, 30)), QPoint(5, 7))); break;
+        case 'B': f->dir().writeBytes(file, QByteArray("not a cursor")); break;
+        case 'M': f->dir().remove(file); break;
+        case 'A': QVERIFY(QFile::copy(QStringLiteral(TIKKO_ASSETS_DIR "/teddy.cur"), f->dir().file(file))); break;
       }
     }
     QVERIFY(find<tk::Label>(board, "colorshapes")->cursor() == colorshapes);

@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -87,27 +88,24 @@ class StartupTest : public QObject {
  private:
   BoardWindow& start(bool withSounds = true);
 
-  std::unique_ptr<ProgramDir> dir_;
-  QStringList messages_;
+  std::optional<WindowFixture> fixture_;
 };
 
-void StartupTest::initTestCase() {
-  useManualAudio();
-  platform::setMessageHook([this](const QString& text) { messages_ << text; });
-}
+void StartupTest::initTestCase() { useManualAudio(); }
 
 void StartupTest::cleanup() {
-  unloadAllWindows();
-  dir_.reset();
-  QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(u'\n')));
+  if (!fixture_) return;
+  const QStringList messages = fixture_->messages();
+  fixture_.reset();
+  QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
 }
 
 BoardWindow& StartupTest::start(bool withSounds) {
   if (withSounds)
-    dir_ = std::make_unique<BoardDir>();
+    fixture_.emplace(std::make_unique<BoardDir>());
   else
-    dir_ = std::make_unique<ProgramDir>(ProgramDir::Seed::Empty);
-  return windows().startUp();
+    fixture_.emplace(ProgramDir::Seed::Empty);
+  return fixture_->startUp();
 }
 
 void StartupTest::startUp_data() {
@@ -119,7 +117,7 @@ void StartupTest::startUp_data() {
 void StartupTest::startUp() {
   QFETCH(bool, withSounds);
   BoardWindow& board = start(withSounds);
-  const QString dir = dir_->path();
+  const QString dir = fixture_->dir().path();
 
   QVERIFY(platform::keyLockSet());
   QVERIFY(board.isVisible());
@@ -246,7 +244,7 @@ void StartupTest::closingTheBoard() {
   QVERIFY(again);
   QVERIFY(!again->isVisible());
   QVERIFY(again->slot(42)->isOpen());
-  QCOMPARE(find<QAction>(again, "CurrentPath")->text(), QStringLiteral("Current Program Path is ") + dir_->path());
+  QCOMPARE(find<QAction>(again, "CurrentPath")->text(), QStringLiteral("Current Program Path is ") + fixture_->dir().path());
   QVERIFY(find<tk::Button>(title, "Command1")->isVisible());
   QTest::mouseClick(find<tk::Button>(title, "Command1"), Qt::LeftButton);
   QVERIFY(again->isVisible());

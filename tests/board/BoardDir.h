@@ -3,6 +3,7 @@
 // own pitch and each teddy picture a colour of its own, the engine's manual output to hear
 // what was played, and the windows unloaded again afterwards.
 
+#include "media/SmallMidi.h"
 #include "support/ProgramDir.h"
 #include "support/Windows.h"
 
@@ -32,3 +33,7 @@ std::vector<float> listen(int ms);
 // The slots of the board that are playing now.
 std::vector<int> playingSlots(const BoardWindow& board);
 
+// Writes a tune of `notes` quarter notes at 120 beats a minute (500 ms a note) under `name`.
+inline void writeTune(const ProgramDir& dir, const char* name, int notes) {
+  dir.writeBytes(QString::fromLatin1(name), smallmidi::tune(notes));
+}

@@ -8,6 +8,7 @@
 #include "support/Windows.h"
 
 #include <QTest>
+#include <optional>
 #include <QWindow>
 #include <memory>
 
@@ -54,22 +55,23 @@ class KeyboardTest : public QObject {
  private:
   void type(int key, const QString& text, Qt::KeyboardModifiers modifiers = {});
 
-  std::unique_ptr<BoardDir> dir_;
+  std::optional<WindowFixture> fixture_;
+  const BoardDir* dir_ = nullptr;  // the fixture's
   BoardWindow* board_ = nullptr;
-  QStringList messages_;
 };
 
 void KeyboardTest::initTestCase() {
   useManualAudio();
-  platform::setMessageHook([this](const QString& text) { messages_ << text; });
-  dir_ = std::make_unique<BoardDir>();
-  board_ = &windows().startUp();
+  auto dir = std::make_unique<BoardDir>();
+  dir_ = dir.get();
+  fixture_.emplace(std::move(dir));
+  board_ = &fixture_->startUp();
   QVERIFY(QTest::qWaitForWindowExposed(board_));
 }
 
 void KeyboardTest::cleanupTestCase() {
-  unloadAllWindows();
-  QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(u'\n')));
+  QVERIFY2(fixture_->messages().isEmpty(), qPrintable(fixture_->messages().join(u'\n')));
+  fixture_.reset();
 }
 
 // Each case starts from an empty box, nothing playing, and a picture and caption that no

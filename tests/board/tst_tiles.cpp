@@ -5,11 +5,12 @@
 #include "media/AudioEngine.h"
 #include "platform/MessageBox.h"
 #include "support/Heard.h"
-#include "toolkit/Units.h"
 #include "support/Windows.h"
+#include "toolkit/Units.h"
 
 #include <QFontInfo>
 #include <QTest>
+#include <optional>
 #include <QWindow>
 #include <memory>
 
@@ -97,28 +98,29 @@ class TilesTest : public QObject {
   // What the last response left: the picture's file, the caption, the slots still playing.
   void verifyResponse(const QString& picture, const QString& caption, int slot);
 
-  std::unique_ptr<BoardDir> dir_;
+  std::optional<WindowFixture> fixture_;
+  const BoardDir* dir_ = nullptr;  // the fixture's
   BoardWindow* board_ = nullptr;
-  QStringList messages_;
 };
 
 void TilesTest::initTestCase() {
   useManualAudio();
-  platform::setMessageHook([this](const QString& text) { messages_ << text; });
   start();
 }
 
 void TilesTest::cleanupTestCase() {
-  unloadAllWindows();
-  QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(u'\n')));
+  QVERIFY2(fixture_->messages().isEmpty(), qPrintable(fixture_->messages().join(u'\n')));
+  fixture_.reset();
 }
 
 void TilesTest::start(const QString& removed) {
-  unloadAllWindows();
-  dir_.reset();
-  dir_ = std::make_unique<BoardDir>();
+  if (fixture_) QVERIFY2(fixture_->messages().isEmpty(), qPrintable(fixture_->messages().join(u'\n')));
+  fixture_.reset();
+  auto dir = std::make_unique<BoardDir>();
+  dir_ = dir.get();
+  fixture_.emplace(std::move(dir));
   if (!removed.isEmpty()) QVERIFY(dir_->remove(removed));
-  board_ = &windows().startUp();
+  board_ = &fixture_->startUp();
   QVERIFY(QTest::qWaitForWindowExposed(board_));
 }
 

@@ -7,11 +7,12 @@
 #include "support/Heard.h"
 #include "support/PictureFiles.h"
 #include "support/ProgramDir.h"
-#include "toolkit/Pictures.h"
 #include "support/Windows.h"
+#include "toolkit/Pictures.h"
 
 #include <QMenuBar>
 #include <QTest>
+#include <optional>
 #include <memory>
 
 namespace {
@@ -88,17 +89,17 @@ class ChalkBoardTest : public QObject {
     return TestAudio::pull(AudioEngine::instance().sampleRate() * ms / 1000);
   }
 
-  std::unique_ptr<ProgramDir> dir_;
+  std::optional<WindowFixture> fixture_;
   ChalkBoardWindow* form_ = nullptr;
   const QImage teddy_ = solidImage(QSize(32, 32), QColor(40, 30, 20));    // the black teddy
   const QImage teddy2_ = solidImage(QSize(32, 32), QColor(230, 220, 210));  // the white teddy
 };
 
 void ChalkBoardTest::init() {
-  dir_ = std::make_unique<ProgramDir>(ProgramDir::Seed::Empty);
-  dir_->writeBytes(QStringLiteral("teddy.cur"), cursorFile(teddy_, QPoint(3, 4)));
-  dir_->writeBytes(QStringLiteral("teddy2.cur"), cursorFile(teddy2_, QPoint(6, 2)));
-  dir_->writeTone(QStringLiteral("hono3.WAV"), 520, 150);
+  fixture_.emplace(ProgramDir::Seed::Empty);
+  fixture_->dir().writeBytes(QStringLiteral("teddy.cur"), cursorFile(teddy_, QPoint(3, 4)));
+  fixture_->dir().writeBytes(QStringLiteral("teddy2.cur"), cursorFile(teddy2_, QPoint(6, 2)));
+  fixture_->dir().writeTone(QStringLiteral("hono3.WAV"), 520, 150);
   listen(400);  // whatever the last window left playing dies away
 }
 
@@ -110,21 +111,19 @@ void ChalkBoardTest::load() {
 }
 
 void ChalkBoardTest::cleanup() {
-  windows().unload(tk::WindowId::ChalkBoard);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  fixture_.reset();
   form_ = nullptr;
-  dir_.reset();
 }
 
 void ChalkBoardTest::loadsABlackBoardAboveAFullWidthFrame() {
   form_ = &windows().chalkBoard();
   QVERIFY(!form().isVisible());
-  QCOMPARE(form().programDir(), dir_->path());
+  QCOMPARE(form().programDir(), fixture_->dir().path());
   QCOMPARE(form().chalkWidth(), 5);
   QCOMPARE(form().chalkColour(), 0xFFFFFF);
   QCOMPARE(form().boardColour(), 0);
   QCOMPARE(find<MediaControl>(form(), "MMControl1")->deviceType(), QStringLiteral("WaveAudio"));
-  QCOMPARE(find<MediaControl>(form(), "MMControl1")->fileName(), dir_->file(QStringLiteral("hono3.WAV")));
+  QCOMPARE(find<MediaControl>(form(), "MMControl1")->fileName(), fixture_->dir().file(QStringLiteral("hono3.WAV")));
   QCOMPARE(find<MediaControl>(form(), "MMControl1")->focusPolicy() & Qt::TabFocus, 0);
   QVERIFY(!(form().windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)));
   QCOMPARE(form().windowTitle(), QStringLiteral("   Tikko    ChalkBoard"));
@@ -353,7 +352,7 @@ void ChalkBoardTest::pointer() {
   QFETCH(QStringList, items);
   QFETCH(QString, missing);
   QFETCH(QString, expected);
-  if (!missing.isEmpty()) dir_->remove(missing);
+  if (!missing.isEmpty()) fixture_->dir().remove(missing);
   load();
   const QCursor start = board()->cursor();
   for (const QString& name : items) item(name.toLatin1());
@@ -395,14 +394,14 @@ void ChalkBoardTest::frameAndTeddyPlayTheSound() {
   QFETCH(QPoint, at);
   QFETCH(int, times);
   QFETCH(bool, soundFile);
-  if (!soundFile) dir_->remove(QStringLiteral("hono3.WAV"));
+  if (!soundFile) fixture_->dir().remove(QStringLiteral("hono3.WAV"));
   load();
   QWidget* w = target == QLatin1String("Form3") ? board() : form().findChild<QWidget*>(target);
   if (at == QPoint(-1, -1)) at = w->rect().center();
   QTest::mouseClick(window(), Qt::LeftButton, {}, w->mapTo(form_, at));
   const auto mix = listen();
   if (soundFile)
-    QCOMPARE(countSound(mix, AudioEngine::instance().sampleRate(), dir_->file(QStringLiteral("hono3.WAV"))), times);
+    QCOMPARE(countSound(mix, AudioEngine::instance().sampleRate(), fixture_->dir().file(QStringLiteral("hono3.WAV"))), times);
   else
     QCOMPARE(peak(mix), 0.0f);
   QVERIFY(form().isVisible());

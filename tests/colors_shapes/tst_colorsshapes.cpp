@@ -7,12 +7,13 @@
 #include "support/Heard.h"
 #include "support/PictureFiles.h"
 #include "support/ProgramDir.h"
-#include "toolkit/Pictures.h"
 #include "support/Windows.h"
+#include "toolkit/Pictures.h"
 
 #include <QFile>
 #include <QMenuBar>
 #include <QTest>
+#include <optional>
 #include <memory>
 
 namespace {
@@ -132,21 +133,21 @@ class ColorsShapesTest : public QObject {
     heard_.insert(heard_.end(), mix.begin(), mix.end());
   }
   int timesHeard(const char* file) {
-    return countSound(heard_, AudioEngine::instance().sampleRate(), dir_->file(QString::fromLatin1(file)));
+    return countSound(heard_, AudioEngine::instance().sampleRate(), fixture_->dir().file(QString::fromLatin1(file)));
   }
 
-  std::unique_ptr<ProgramDir> dir_;
+  std::optional<WindowFixture> fixture_;
   ColorsShapesWindow* form_ = nullptr;
   std::vector<float> heard_;
 };
 
 void ColorsShapesTest::init() {
-  dir_ = std::make_unique<ProgramDir>(ProgramDir::Seed::Empty);
+  fixture_.emplace(ProgramDir::Seed::Empty);
   if (QByteArray(QTest::currentTestFunction()) != "everyClickWorksWithoutAnyFile") {
-    writeShapeFiles(*dir_);
+    writeShapeFiles(fixture_->dir());
     // Two tones that cannot be taken for each other.
-    dir_->writeTone(QStringLiteral("ding.WAV"), 880, 150);
-    dir_->writeTone(QStringLiteral("hono2.WAV"), 330, 150);
+    fixture_->dir().writeTone(QStringLiteral("ding.WAV"), 880, 150);
+    fixture_->dir().writeTone(QStringLiteral("hono2.WAV"), 330, 150);
   }
   // Whatever the last window left playing dies away before this test listens.
   listen(400);
@@ -160,17 +161,15 @@ void ColorsShapesTest::load() {
 }
 
 void ColorsShapesTest::cleanup() {
-  windows().unload(tk::WindowId::ColorsShapes);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  fixture_.reset();
   form_ = nullptr;
-  dir_.reset();
 }
 
 void ColorsShapesTest::loadsHiddenShowingAYellowRectangle() {
   form_ = &windows().colorsShapes();
   // Loading does not show the window.
   QVERIFY(!form().isVisible());
-  QCOMPARE(form().programDir(), dir_->path());
+  QCOMPARE(form().programDir(), fixture_->dir().path());
   QCOMPARE(form().chosenColour(), QStringLiteral("yellow"));
   QCOMPARE(form().triangleFlag(), 0);
   QCOMPARE(form().diamondFlag(), 0);
@@ -183,7 +182,7 @@ void ColorsShapesTest::loadsHiddenShowingAYellowRectangle() {
       {find<MediaControl>(form(), "MMControl1"), "/ding.WAV"}, {find<MediaControl>(form(), "MMControl2"), "/hono2.WAV"}};
   for (const auto& d : devices) {
     QCOMPARE(d.device->deviceType(), QStringLiteral("WaveAudio"));
-    QCOMPARE(d.device->fileName(), dir_->path() + QLatin1String(d.file));
+    QCOMPARE(d.device->fileName(), fixture_->dir().path() + QLatin1String(d.file));
     QCOMPARE(d.device->focusPolicy() & Qt::TabFocus, 0);
   }
   QCOMPARE(form().windowTitle(), QStringLiteral("   Tikko     Colors & Shapes"));
@@ -275,7 +274,7 @@ void ColorsShapesTest::choices() {
   QCOMPARE(find<tk::Shape>(form(), "Shape1")->kind(), kind);
   QCOMPARE(find<tk::Shape>(form(), "Shape1")->fillColor(), fill);
   QCOMPARE(form().chosenColour(), cc);
-  QCOMPARE(find<tk::Image>(form(), "Image1")->pictureSource(), source.isEmpty() ? QString() : dir_->file(source));
+  QCOMPARE(find<tk::Image>(form(), "Image1")->pictureSource(), source.isEmpty() ? QString() : fixture_->dir().file(source));
   if (picture) {
     // Not stretched: Image1 takes its bitmap's size, its top-left corner fixed.
     QCOMPARE(find<tk::Image>(form(), "Image1")->size(), sizeOf(source));
@@ -406,8 +405,8 @@ void ColorsShapesTest::unreadablePictureLeavesTheDisplayEmpty() {
   QFETCH(QByteArray, bytes);
   QFETCH(QStringList, clicks);
   QFETCH(QString, cc);
-  dir_->remove(broken);
-  if (!bytes.isNull()) dir_->writeBytes(broken, bytes);
+  fixture_->dir().remove(broken);
+  if (!bytes.isNull()) fixture_->dir().writeBytes(broken, bytes);
   load();
   clickAll(clicks);
   QVERIFY(!find<tk::Image>(form(), "Image1")->isHidden());
@@ -437,14 +436,14 @@ void ColorsShapesTest::everyClickWorksWithoutAnyFile() {
 
 // The program directory's own bitmaps: every colour with every picture shape shows its file.
 void ColorsShapesTest::bundledPicturesAllLoad() {
-  dir_.reset();  // first: it gives the current directory back
-  dir_ = std::make_unique<ProgramDir>(ProgramDir::Seed::Assets);
+  fixture_.reset();  // first: it gives the current directory back
+  fixture_.emplace(ProgramDir::Seed::Assets);
   load();
   for (const auto& s : shapeCases) {
     if (!s.filePrefix) continue;
     for (const auto& c : colourCases) {
       clickAll({QString::fromLatin1(c.control), QString::fromLatin1(s.control)});
-      QCOMPARE(find<tk::Image>(form(), "Image1")->pictureSource(), dir_->file(fileName(s.filePrefix, c.filePart)));
+      QCOMPARE(find<tk::Image>(form(), "Image1")->pictureSource(), fixture_->dir().file(fileName(s.filePrefix, c.filePart)));
       QCOMPARE(find<tk::Image>(form(), "Image1")->size(), find<tk::Image>(form(), "Image1")->picture().deviceIndependentSize().toSize());
     }
   }
@@ -479,7 +478,7 @@ void ColorsShapesTest::cursorMenu() {
   QFETCH(bool, teddyFile);
   QFETCH(QString, expected);
   const QImage teddy = solidImage(QSize(32, 32), QColor(200, 120, 40));
-  if (teddyFile) dir_->writeBytes(QStringLiteral("teddy2.cur"), cursorFile(teddy, QPoint(5, 9)));
+  if (teddyFile) fixture_->dir().writeBytes(QStringLiteral("teddy2.cur"), cursorFile(teddy, QPoint(5, 9)));
   load();
   const QCursor start = form().client()->cursor();
   const QCursor label1 = find<tk::Label>(form(), "Label1")->cursor();

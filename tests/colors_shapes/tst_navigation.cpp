@@ -9,11 +9,12 @@
 #include "support/Heard.h"
 #include "support/PictureFiles.h"
 #include "support/ProgramDir.h"
-#include "toolkit/Pictures.h"
 #include "support/Windows.h"
+#include "toolkit/Pictures.h"
 
 #include <QTest>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -58,12 +59,13 @@ class TestNavigation : public QObject {
     if (route == QLatin1String("GoTo Colors and Shapes")) clickOn(chalkBoard(), find<tk::Button>(chalkBoard(), "Command1"));
   }
 
-  std::unique_ptr<ProgramDir> dir_;
+  std::optional<WindowFixture> fixture_;
 };
 
 void TestNavigation::initTestCase() {
   TestAudio::useManualOutput();
-  dir_ = std::make_unique<ProgramDir>(ProgramDir::Seed::Empty);
+  fixture_.emplace(ProgramDir::Seed::Empty);
+  const ProgramDir* dir_ = &fixture_->dir();
   for (const char* name : {"trired.bmp", "strred.bmp", "diared.bmp"})
     solidImage(QSize(90, 80), Qt::red).save(dir_->file(QString::fromLatin1(name)), "BMP");
   for (const char* name : {"ding.WAV", "hono2.WAV", "hono3.WAV"}) dir_->writeTone(QString::fromLatin1(name), 600, 150);
@@ -82,12 +84,7 @@ void TestNavigation::initTestCase() {
 
 // The windows go before the application does, as the goodbye exit unloads them.
 void TestNavigation::cleanupTestCase() {
-  windows().unload(tk::WindowId::ColorsShapes);
-  windows().unload(tk::WindowId::ChalkBoard);
-  windows().unload(tk::WindowId::Title);
-  windows().unload(tk::WindowId::Board);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  dir_.reset();
+  fixture_.reset();
 }
 
 // From the window shown in front, each route: the windows shown afterwards. The routes
@@ -153,7 +150,7 @@ void TestNavigation::visitsKeepEachWindowsState() {
     go(QString::fromLatin1(route));
     QVERIFY(find<tk::Shape>(cs, "Shape1")->isHidden());
     QVERIFY(!find<tk::Image>(cs, "Image1")->isHidden());
-    QCOMPARE(find<tk::Image>(cs, "Image1")->pictureSource(), dir_->file(QStringLiteral("strred.bmp")));
+    QCOMPARE(find<tk::Image>(cs, "Image1")->pictureSource(), fixture_->dir().file(QStringLiteral("strred.bmp")));
     QCOMPARE(cs.chosenColour(), QStringLiteral("red"));
     QCOMPARE(find<tk::Shape>(cs, "Shape1")->fillColor(), 0x0000FFu);
     QCOMPARE(cs.starFlag(), 2);

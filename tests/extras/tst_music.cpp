@@ -1,10 +1,15 @@
 // Background music: the start and stop buttons, and the repeat check on real tunes played by
 // the engine on its manual output.
-#include "BoardFixture.h"
+#include "app/BoardWindow.h"
+#include "board/BoardDir.h"
 #include "board/SoundSlots.h"
+#include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "support/Heard.h"
 #include "support/Windows.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QSignalSpy>
 
 namespace {
@@ -32,26 +37,26 @@ class MusicTest : public QObject {
   void startButtons() {
     QFETCH(QString, button);
     QFETCH(QString, tune);
-    Board board;
-    BoardWindow& f = board.form;
-    board.writePicture(QStringLiteral("TEDBYE.ICO"));
+    WindowFixture fixture;
+    BoardWindow& f = fixture.showBoard();
+    fixture.writePicture(QStringLiteral("TEDBYE.ICO"));
     f.slot(1)->setFocus();
     QTest::mouseClick(f.findChild<tk::Label*>(button), Qt::LeftButton);
-    QCOMPARE(f.slot(musicSlot)->fileName(), board.dir.path() + tune);
-    QCOMPARE(find<tk::Image>(f, "Image1")->pictureSource(), board.dir.file(QStringLiteral("TEDBYE.ICO")));
+    QCOMPARE(f.slot(musicSlot)->fileName(), fixture.dir().path() + tune);
+    QCOMPARE(find<tk::Image>(f, "Image1")->pictureSource(), fixture.dir().file(QStringLiteral("TEDBYE.ICO")));
     QCOMPARE(f.slot(musicSlot)->updateInterval(), 100);
     QCOMPARE(find<tk::Label>(f, "Label1")->text(), QStringLiteral("Music"));
     QCOMPARE(QApplication::focusWidget(), f.slot(1));
   }
 
   void stopButtonWithNothingPlaying() {
-    Board board;
-    BoardWindow& f = board.form;
-    board.writePicture(QStringLiteral("TEDDY.ICO"));
+    WindowFixture fixture;
+    BoardWindow& f = fixture.showBoard();
+    fixture.writePicture(QStringLiteral("TEDDY.ICO"));
     f.slot(1)->setFocus();
     QTest::mouseClick(find<tk::Label>(f, "Stopmusic"), Qt::LeftButton);
     QCOMPARE(find<tk::Label>(f, "Label1")->text(), QStringLiteral("Stop"));
-    QCOMPARE(find<tk::Image>(f, "Image1")->pictureSource(), board.dir.file(QStringLiteral("TEDDY.ICO")));
+    QCOMPARE(find<tk::Image>(f, "Image1")->pictureSource(), fixture.dir().file(QStringLiteral("TEDDY.ICO")));
     QCOMPARE(QApplication::focusWidget(), find<tk::TextBox>(f, "Text1"));
     QVERIFY(!f.slot(musicSlot)->isPlaying());
   }
@@ -75,12 +80,12 @@ class MusicTest : public QObject {
     QFETCH(int, playedMs);
     QFETCH(Stop, stop);
     QFETCH(bool, restarted);
-    Board board;
-    BoardWindow& f = board.form;
+    WindowFixture fixture;
+    BoardWindow& f = fixture.showBoard();
     MediaControl* music = f.slot(musicSlot);
-    writeTune(board.dir, "music1.mid", 2);
+    writeTune(fixture.dir(), "music1.mid", 2);
     if (started) emit find<tk::Label>(f, "Label7")->Click();
-    playFor(playedMs);
+    listen(playedMs);
     if (stop == Stop::Button) emit find<tk::Label>(f, "Stopmusic")->Click();
     if (stop == Stop::InPlace) music->setCommand(QStringLiteral("stop"));
     const int length = started ? 1000 : 0;
@@ -108,15 +113,15 @@ class MusicTest : public QObject {
   }
   void tuneRepeatsByItself() {
     QFETCH(bool, boardHidden);
-    Board board;
-    BoardWindow& f = board.form;
+    WindowFixture fixture;
+    BoardWindow& f = fixture.showBoard();
     MediaControl* music = f.slot(musicSlot);
-    writeTune(board.dir, "music1.mid", 1);
+    writeTune(fixture.dir(), "music1.mid", 1);
     emit find<tk::Label>(f, "Label7")->Click();
     if (boardHidden) f.hide();
     for (int run = 0; run < 3; ++run) {
-      QVERIFY(peak(playFor(100)) > 0.01f);  // the tune is heard from its start
-      playFor(450);
+      QVERIFY(peak(listen(100)) > 0.01f);  // the tune is heard from its start
+      listen(450);
       QCOMPARE(music->position(), music->length());
       QVERIFY(!music->isPlaying());
       QTRY_VERIFY_WITH_TIMEOUT(music->isPlaying(), 5000);  // the next status update
@@ -125,22 +130,22 @@ class MusicTest : public QObject {
   }
 
   void stopButtonSilencesForGood() {
-    Board board;
-    BoardWindow& f = board.form;
+    WindowFixture fixture;
+    BoardWindow& f = fixture.showBoard();
     MediaControl* music = f.slot(musicSlot);
-    writeTune(board.dir, "music1.mid", 1);
+    writeTune(fixture.dir(), "music1.mid", 1);
     emit find<tk::Label>(f, "Label7")->Click();
-    playFor(200);
+    listen(200);
     emit find<tk::Label>(f, "Stopmusic")->Click();
     QCOMPARE(find<tk::Label>(f, "Label1")->text(), QStringLiteral("Stop"));
     for (int i = 0; i < 3; ++i) {
       QSignalSpy checks(music, &MediaControl::StatusUpdate);
       QTRY_VERIFY_WITH_TIMEOUT(!checks.isEmpty(), 5000);  // a repeat check has run
-      playFor(500);
+      listen(500);
     }
     QVERIFY(!music->isPlaying());
     QCOMPARE(music->position(), 0);
-    QVERIFY(peak(playFor(100)) < 0.001f);  // at most a fading tail
+    QVERIFY(peak(listen(100)) < 0.001f);  // at most a fading tail
   }
 
   // Another start button, or the same one, starts its tune from the beginning.
@@ -153,25 +158,25 @@ class MusicTest : public QObject {
   void switchingTunes() {
     QFETCH(QString, button);
     QFETCH(int, length);
-    Board board;
-    BoardWindow& f = board.form;
+    WindowFixture fixture;
+    BoardWindow& f = fixture.showBoard();
     MediaControl* music = f.slot(musicSlot);
-    writeTune(board.dir, "music1.mid", 2);
-    writeTune(board.dir, "music2.mid", 3);
+    writeTune(fixture.dir(), "music1.mid", 2);
+    writeTune(fixture.dir(), "music2.mid", 3);
     emit find<tk::Label>(f, "Label7")->Click();
-    playFor(600);
+    listen(600);
     QCOMPARE(music->position(), 600);
     QTest::mouseClick(f.findChild<tk::Label*>(button), Qt::LeftButton);
     QCOMPARE(music->length(), length);
     QCOMPARE(music->position(), 0);
     QVERIFY(music->isPlaying());
-    playFor(300);
+    listen(300);
     QCOMPARE(music->position(), 300);
   }
 
   void stripAtStart() {
-    Board board;
-    BoardWindow& f = board.form;
+    WindowFixture fixture;
+    BoardWindow& f = fixture.showBoard();
     const std::pair<tk::Label*, const char*> captions[] = {
         {find<tk::Label>(f, "Label7"), "Start Music 1"}, {find<tk::Label>(f, "Label8"), "Start  Music 2"}, {find<tk::Label>(f, "Label9"), "Start  Music 3"},
         {find<tk::Label>(f, "Stopmusic"), "  Stop   Music"}, {find<tk::Label>(f, "Startmusic"), "  Start   Music"}};

@@ -1,9 +1,14 @@
 // The voice recorder: its menu, the switch between the music strip and the recorder panel,
 // and recordings made from the engine's test input.
-#include "BoardFixture.h"
+#include "app/BoardWindow.h"
+#include "board/BoardDir.h"
 #include "board/SoundSlots.h"
+#include "media/AudioEngine.h"
+#include "media/TestAudio.h"
 #include "support/Windows.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QSignalSpy>
 
 #include "support/Heard.h"
@@ -85,7 +90,7 @@ void showRecorder(BoardWindow& board) {
 
 // One second of recording, then the timer's tick; returns what the display shows after it.
 QString secondGoesBy(BoardWindow& board) {
-  playFor(1000);
+  listen(1000);
   emit find<tk::Timer>(board, "Timer1")->Tick();
   return find<tk::Label>(board, "Label1")->text();
 }
@@ -128,8 +133,8 @@ class RecorderTest : public QObject {
     QFETCH(bool, playAndRecordCaption);
     QFETCH(bool, playOnlyCaption);
     QFETCH(bool, recordUsable);
-    Board board;
-    BoardWindow& f = board.form;
+    WindowFixture fixture;
+    BoardWindow& f = fixture.showBoard();
     for (const QString& step : steps) perform(f, step);
     openMenu(find<QMenu>(f, "Menurecorder"));
     QCOMPARE(find<QAction>(f, "RecordPlay")->isEnabled(), playOnlyItem);
@@ -180,8 +185,8 @@ class RecorderTest : public QObject {
     QFETCH(bool, musicStrip);
     QFETCH(bool, box);
     QFETCH(bool, ticked);
-    Board board;
-    BoardWindow& f = board.form;
+    WindowFixture fixture;
+    BoardWindow& f = fixture.showBoard();
     for (const QString& step : steps) {
       find<tk::Label>(f, "Label1")->setCaption(QStringLiteral("A a"));
       f.slot(1)->setFocus();
@@ -205,12 +210,12 @@ class RecorderTest : public QObject {
   // Ticking stops the tune without rewinding it, so the repeat check leaves it alone; clearing
   // the box does not bring it back.
   void tickingStopsTheTuneWhereItIs() {
-    Board board;
-    BoardWindow& f = board.form;
+    WindowFixture fixture;
+    BoardWindow& f = fixture.showBoard();
     MediaControl* music = f.slot(musicSlot);
-    writeTune(board.dir, "music1.mid", 2);
+    writeTune(fixture.dir(), "music1.mid", 2);
     emit find<tk::Label>(f, "Label7")->Click();
-    playFor(300);
+    listen(300);
     perform(f, QStringLiteral("play only"));
     perform(f, QStringLiteral("tick"));
     QVERIFY(!music->isPlaying());
@@ -219,7 +224,7 @@ class RecorderTest : public QObject {
     for (int i = 0; i < 3; ++i) {
       QSignalSpy checks(music, &MediaControl::StatusUpdate);
       QTRY_VERIFY_WITH_TIMEOUT(!checks.isEmpty(), 5000);  // a repeat check has run
-      playFor(500);
+      listen(500);
     }
     QVERIFY(!music->isPlaying());
     QCOMPARE(music->position(), 300);
@@ -235,9 +240,9 @@ class RecorderTest : public QObject {
   }
   void recordAndPlayBack() {
     QFETCH(bool, boardHidden);
-    Board board(ProgramDir::Seed::Assets);
-    BoardWindow& f = board.form;
-    const QString voice = board.dir.file(QStringLiteral("voice.wav"));
+    WindowFixture fixture(ProgramDir::Seed::Assets);
+    BoardWindow& f = fixture.showBoard();
+    const QString voice = fixture.dir().file(QStringLiteral("voice.wav"));
     const int rate = AudioEngine::instance().sampleRate();
     const std::vector<float> input = voiceInput(330, 8);
     TestAudio::setInput(input);
@@ -245,7 +250,7 @@ class RecorderTest : public QObject {
 
     QTest::mouseClick(f.slot(recorderSlot)->recordButton(), Qt::LeftButton);
     QStringList display{find<tk::Label>(f, "Label1")->text()};
-    QCOMPARE(find<tk::Image>(f, "Image1")->pictureSource(), board.dir.file(QStringLiteral("TEDBYE.ICO")));
+    QCOMPARE(find<tk::Image>(f, "Image1")->pictureSource(), fixture.dir().file(QStringLiteral("TEDBYE.ICO")));
     QVERIFY(find<tk::Timer>(f, "Timer1")->isEnabled());
     QCOMPARE(find<tk::Timer>(f, "Timer1")->interval(), 1000);
     if (boardHidden) f.hide();
@@ -268,7 +273,7 @@ class RecorderTest : public QObject {
     QTest::mouseClick(f.slot(recorderSlot)->playButton(), Qt::LeftButton);
     QCOMPARE(find<tk::Label>(f, "Label1")->text(), QStringLiteral("Message"));
     QCOMPARE(QApplication::focusWidget(), find<tk::TextBox>(f, "Text1"));
-    const Match heard = findSound(playFor(6500), rate, voice);
+    const Match heard = findSound(listen(6500), rate, voice);
     QVERIFY(heard.found);
     QVERIFY(heard.frame < rate / 100);
   }
@@ -276,8 +281,8 @@ class RecorderTest : public QObject {
   // Record pressed again starts the recording again from the beginning of the file, but the
   // count goes on: the recording still ends six ticks after the first press.
   void recordPressedAgainWhileRecording() {
-    Board board(ProgramDir::Seed::Assets);
-    BoardWindow& f = board.form;
+    WindowFixture fixture(ProgramDir::Seed::Assets);
+    BoardWindow& f = fixture.showBoard();
     const int rate = AudioEngine::instance().sampleRate();
     const std::vector<float> input = voiceInput(440, 8);
     TestAudio::setInput(input);
@@ -289,16 +294,16 @@ class RecorderTest : public QObject {
     display << find<tk::Label>(f, "Label1")->text();
     for (int tick = 3; tick <= 6; ++tick) display << secondGoesBy(f);
     QCOMPARE(display, (QStringList{"Talk", "1", "2", "Talk", "3", "4", "5", "Stop"}));
-    const std::vector<float> saved = wavSamples(board.dir.file(QStringLiteral("voice.wav")));
+    const std::vector<float> saved = wavSamples(fixture.dir().file(QStringLiteral("voice.wav")));
     QCOMPARE(saved.size(), std::size_t(4 * rate));
     QVERIFY(difference(saved, input) < 0.001f);
   }
 
   // A recording that cannot be written leaves the one before as it was.
   void saveIntoReadOnlyDirectory() {
-    Board board(ProgramDir::Seed::Assets);
-    BoardWindow& f = board.form;
-    const QString voice = board.dir.file(QStringLiteral("voice.wav"));
+    WindowFixture fixture(ProgramDir::Seed::Assets);
+    BoardWindow& f = fixture.showBoard();
+    const QString voice = fixture.dir().file(QStringLiteral("voice.wav"));
     QFile old(voice);
     QVERIFY(old.open(QIODevice::ReadOnly));
     const QByteArray before = old.readAll();
@@ -309,20 +314,20 @@ class RecorderTest : public QObject {
 
     const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
     QVERIFY(QFile::setPermissions(voice, QFile::ReadOwner));
-    QVERIFY(QFile::setPermissions(board.dir.path(), readOnly));
+    QVERIFY(QFile::setPermissions(fixture.dir().path(), readOnly));
     QStringList display;
     {
       PermissionsApply asAnyUser;
-      QFile probe(board.dir.file(QStringLiteral("probe")));
+      QFile probe(fixture.dir().file(QStringLiteral("probe")));
       QVERIFY2(!probe.open(QIODevice::WriteOnly), "the directory must really refuse writing");
       for (int tick = 1; tick <= 6; ++tick) display << secondGoesBy(f);
     }
-    QVERIFY(QFile::setPermissions(board.dir.path(), readOnly | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(fixture.dir().path(), readOnly | QFile::WriteOwner));
     QVERIFY(QFile::setPermissions(voice, QFile::ReadOwner | QFile::WriteOwner));
     QCOMPARE(display.last(), QStringLiteral("Stop"));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QVERIFY(old.readAll() == before);
-    QCOMPARE(QDir(board.dir.path()).entryList({QStringLiteral("voice*")}, QDir::Files | QDir::Hidden),
+    QCOMPARE(QDir(fixture.dir().path()).entryList({QStringLiteral("voice*")}, QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("voice.wav")});
   }
 
@@ -335,8 +340,8 @@ class RecorderTest : public QObject {
   }
   void captionsAnswerOhOh() {
     QFETCH(QString, caption);
-    Board board;
-    BoardWindow& f = board.form;
+    WindowFixture fixture;
+    BoardWindow& f = fixture.showBoard();
     auto* label = f.findChild<tk::Label*>(caption);
     label->show();
     label->raise();
@@ -346,8 +351,8 @@ class RecorderTest : public QObject {
 
   // A Record button that cannot be used raises nothing.
   void unusableRecordButton() {
-    Board board;
-    BoardWindow& f = board.form;
+    WindowFixture fixture;
+    BoardWindow& f = fixture.showBoard();
     perform(f, QStringLiteral("play only"));
     perform(f, QStringLiteral("tick"));
     QTest::mouseClick(f.slot(recorderSlot)->recordButton(), Qt::LeftButton);

@@ -1,10 +1,14 @@
 // The volume button: its menu, and the program it starts and closes, played here by small
 // stand-in scripts that record their process id and sleep.
-#include "BoardFixture.h"
+#include "app/BoardWindow.h"
+#include "board/BoardDir.h"
+#include "media/AudioEngine.h"
 #include "platform/MessageBox.h"
 #include "platform/Programs.h"
 #include "support/Windows.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -76,19 +80,12 @@ void clickLabel(QWidget* label) { QTest::mouseClick(label, Qt::LeftButton); }
 
 class VolumeTest : public QObject {
   Q_OBJECT
-  QStringList messages;
-
  private slots:
   void initTestCase() {
     // kill(0, ...) reaches the caller's process group: keep ours to ourselves, so that a
     // fault in the guard below could only ever end this test.
     setpgid(0, 0);
   }
-  void init() {
-    messages.clear();
-    platform::setMessageHook([this](const QString& text) { messages << text; });
-  }
-  void cleanup() { platform::setMessageHook(nullptr); }
 
   void menuFollowsTheButton_data() {
     QTest::addColumn<QStringList>("items");
@@ -100,15 +97,16 @@ class VolumeTest : public QObject {
   void menuFollowsTheButton() {
     QFETCH(QStringList, items);
     QFETCH(bool, buttonShown);
-    Board board;
-    for (const QString& item : items) board.form.findChild<QAction*>(item)->trigger();
-    openMenu(find<QMenu>(board.form, "MemuVolume"));
-    QCOMPARE(!find<tk::Label>(board.form, "volume")->isHidden(), buttonShown);
-    QCOMPARE(!find<tk::Label>(board.form, "Label6")->isHidden(), buttonShown);
-    QCOMPARE(find<QAction>(board.form, "Volumeon")->isEnabled(), !buttonShown);
-    QCOMPARE(find<QAction>(board.form, "Volumeoff")->isEnabled(), buttonShown);
-    QCOMPARE(find<tk::Label>(board.form, "volume")->geometry(), tk::twipsRect(315, 210, 255, 285));
-    QCOMPARE(find<tk::Label>(board.form, "Label6")->text(), QStringLiteral("Volume Control"));
+    WindowFixture fixture;
+    BoardWindow& board = fixture.showBoard();
+    for (const QString& item : items) board.findChild<QAction*>(item)->trigger();
+    openMenu(find<QMenu>(board, "MemuVolume"));
+    QCOMPARE(!find<tk::Label>(board, "volume")->isHidden(), buttonShown);
+    QCOMPARE(!find<tk::Label>(board, "Label6")->isHidden(), buttonShown);
+    QCOMPARE(find<QAction>(board, "Volumeon")->isEnabled(), !buttonShown);
+    QCOMPARE(find<QAction>(board, "Volumeoff")->isEnabled(), buttonShown);
+    QCOMPARE(find<tk::Label>(board, "volume")->geometry(), tk::twipsRect(315, 210, 255, 285));
+    QCOMPARE(find<tk::Label>(board, "Label6")->text(), QStringLiteral("Volume Control"));
   }
 
   // The second click closes the first program, waiting for it with the button hidden and the
@@ -123,83 +121,86 @@ class VolumeTest : public QObject {
   void secondClickReplacesTheProgram() {
     QFETCH(Closing, closing);
     QFETCH(bool, waits);
-    Board board;
-    VolumeProgram mixer(board.dir, closing);
-    find<QAction>(board.form, "Volumeon")->trigger();
+    WindowFixture fixture;
+    BoardWindow& board = fixture.showBoard();
+    VolumeProgram mixer(fixture.dir(), closing);
+    find<QAction>(board, "Volumeon")->trigger();
 
-    board.writePicture(QStringLiteral("TEDBYE.ICO"));
-    find<tk::Label>(board.form, "Label1")->setCaption(QStringLiteral("A a"));
-    clickLabel(find<tk::Label>(board.form, "volume"));
-    QCOMPARE(find<tk::Label>(board.form, "Label1")->text(), QString());
-    QCOMPARE(find<tk::Image>(board.form, "Image1")->pictureSource(), board.dir.file(QStringLiteral("TEDBYE.ICO")));
+    fixture.writePicture(QStringLiteral("TEDBYE.ICO"));
+    find<tk::Label>(board, "Label1")->setCaption(QStringLiteral("A a"));
+    clickLabel(find<tk::Label>(board, "volume"));
+    QCOMPARE(find<tk::Label>(board, "Label1")->text(), QString());
+    QCOMPARE(find<tk::Image>(board, "Image1")->pictureSource(), fixture.dir().file(QStringLiteral("TEDBYE.ICO")));
     QTRY_COMPARE(mixer.starts().size(), 1);
     const qint64 first = mixer.starts()[0];
-    QCOMPARE(board.form.volumeProgram(), first);
+    QCOMPARE(board.volumeProgram(), first);
 
     bool sampled = false, hiddenMeanwhile = false;
     QTimer sample;
     sample.setSingleShot(true);
     connect(&sample, &QTimer::timeout, this, [&] {
       sampled = true;
-      hiddenMeanwhile = find<tk::Label>(board.form, "volume")->isHidden();
+      hiddenMeanwhile = find<tk::Label>(board, "volume")->isHidden();
     });
     sample.start(100);
-    find<tk::Label>(board.form, "Label1")->setCaption(QStringLiteral("B b"));
-    clickLabel(find<tk::Label>(board.form, "volume"));
+    find<tk::Label>(board, "Label1")->setCaption(QStringLiteral("B b"));
+    clickLabel(find<tk::Label>(board, "volume"));
     if (waits) {
       QVERIFY(sampled);
       QVERIFY(hiddenMeanwhile);
     }
-    QCOMPARE(find<tk::Label>(board.form, "Label1")->text(), QString());
-    QVERIFY(!find<tk::Label>(board.form, "volume")->isHidden());
+    QCOMPARE(find<tk::Label>(board, "Label1")->text(), QString());
+    QVERIFY(!find<tk::Label>(board, "volume")->isHidden());
     QVERIFY(!running(first));
     QCOMPARE(processState(first), char(0));  // reaped, not left as a zombie
     QTRY_COMPARE(mixer.starts().size(), 2);
-    QCOMPARE(board.form.volumeProgram(), mixer.starts()[1]);
+    QCOMPARE(board.volumeProgram(), mixer.starts()[1]);
     QCOMPARE(mixer.runningCount(), 1);
-    QVERIFY(messages.isEmpty());
+    QVERIFY(fixture.messages().isEmpty());
   }
 
   // Closed by hand, the program is only reaped; the next click starts one more and no other
   // process is sent anything.
   void programClosedByHand() {
-    Board board;
-    VolumeProgram mixer(board.dir);
+    WindowFixture fixture;
+    BoardWindow& board = fixture.showBoard();
+    VolumeProgram mixer(fixture.dir());
     QProcess bystander;
     bystander.start(QStringLiteral("/bin/sleep"), {QStringLiteral("300")});
     QVERIFY(bystander.waitForStarted());
-    find<QAction>(board.form, "Volumeon")->trigger();
-    clickLabel(find<tk::Label>(board.form, "volume"));
+    find<QAction>(board, "Volumeon")->trigger();
+    clickLabel(find<tk::Label>(board, "volume"));
     QTRY_COMPARE(mixer.starts().size(), 1);
     const qint64 first = mixer.starts()[0];
     ::kill(pid_t(first), SIGTERM);
     QTRY_COMPARE(processState(first), 'Z');
-    QCOMPARE(board.form.volumeProgram(), first);  // the board does not notice until the next click
+    QCOMPARE(board.volumeProgram(), first);  // the board does not notice until the next click
 
-    clickLabel(find<tk::Label>(board.form, "volume"));
+    clickLabel(find<tk::Label>(board, "volume"));
     QCOMPARE(processState(first), char(0));
     QTRY_COMPARE(mixer.starts().size(), 2);
-    QCOMPARE(board.form.volumeProgram(), mixer.starts()[1]);
+    QCOMPARE(board.volumeProgram(), mixer.starts()[1]);
     QCOMPARE(mixer.runningCount(), 1);
     QCOMPARE(bystander.state(), QProcess::Running);
-    QVERIFY(messages.isEmpty());
+    QVERIFY(fixture.messages().isEmpty());
     bystander.kill();
     bystander.waitForFinished();
   }
 
   void disablingLeavesTheProgramOpen() {
-    Board board;
-    VolumeProgram mixer(board.dir);
-    find<QAction>(board.form, "Volumeon")->trigger();
-    clickLabel(find<tk::Label>(board.form, "volume"));
+    WindowFixture fixture;
+    BoardWindow& board = fixture.showBoard();
+    VolumeProgram mixer(fixture.dir());
+    find<QAction>(board, "Volumeon")->trigger();
+    clickLabel(find<tk::Label>(board, "volume"));
     QTRY_COMPARE(mixer.starts().size(), 1);
-    find<QAction>(board.form, "Volumeoff")->trigger();
-    QVERIFY(find<tk::Label>(board.form, "volume")->isHidden());
-    QVERIFY(find<tk::Label>(board.form, "Label6")->isHidden());
-    QCOMPARE(board.form.volumeProgram(), mixer.starts()[0]);
+    find<QAction>(board, "Volumeoff")->trigger();
+    QVERIFY(find<tk::Label>(board, "volume")->isHidden());
+    QVERIFY(find<tk::Label>(board, "Label6")->isHidden());
+    QCOMPARE(board.volumeProgram(), mixer.starts()[0]);
     QVERIFY(running(mixer.starts()[0]));
-    board.form.closeVolumeProgram();  // what the goodbye exit does
-    QCOMPARE(board.form.volumeProgram(), 0);
+    board.closeVolumeProgram();  // what the goodbye exit does
+    QCOMPARE(board.volumeProgram(), 0);
     QCOMPARE(mixer.runningCount(), 0);
   }
 
@@ -214,26 +215,28 @@ class VolumeTest : public QObject {
   void startFailures() {
     QFETCH(QString, kind);
     QFETCH(QStringList, expected);
-    Board board;
-    const QString path = board.dir.file(QStringLiteral("nothere"));
-    if (kind == QLatin1String("plain")) board.dir.writeBytes(QStringLiteral("nothere"), "#!/bin/sh\n");
-    if (kind == QLatin1String("directory")) QDir(board.dir.path()).mkdir(QStringLiteral("nothere"));
+    WindowFixture fixture;
+    BoardWindow& board = fixture.showBoard();
+    const QString path = fixture.dir().file(QStringLiteral("nothere"));
+    if (kind == QLatin1String("plain")) fixture.dir().writeBytes(QStringLiteral("nothere"), "#!/bin/sh\n");
+    if (kind == QLatin1String("directory")) QDir(fixture.dir().path()).mkdir(QStringLiteral("nothere"));
     platform::setVolumeProgramForTests(path);
-    for (QString& text : expected) text = text.arg(board.dir.path());
-    find<QAction>(board.form, "Volumeon")->trigger();
-    clickLabel(find<tk::Label>(board.form, "volume"));
+    for (QString& text : expected) text = text.arg(fixture.dir().path());
+    find<QAction>(board, "Volumeon")->trigger();
+    clickLabel(find<tk::Label>(board, "volume"));
     platform::setVolumeProgramForTests(QString());
-    QCOMPARE(messages, expected);
-    QCOMPARE(board.form.volumeProgram(), 0);
-    QVERIFY(!find<tk::Label>(board.form, "volume")->isHidden());
+    QCOMPARE(fixture.messages(), expected);
+    QCOMPARE(board.volumeProgram(), 0);
+    QVERIFY(!find<tk::Label>(board, "volume")->isHidden());
   }
 
   void captionAnswersOhOh() {
-    Board board;
-    find<QAction>(board.form, "Volumeon")->trigger();
-    clickLabel(find<tk::Label>(board.form, "Label6"));
-    QCOMPARE(find<tk::Label>(board.form, "Label1")->text(), QStringLiteral("oh oh"));
-    QCOMPARE(board.form.volumeProgram(), 0);
+    WindowFixture fixture;
+    BoardWindow& board = fixture.showBoard();
+    find<QAction>(board, "Volumeon")->trigger();
+    clickLabel(find<tk::Label>(board, "Label6"));
+    QCOMPARE(find<tk::Label>(board, "Label1")->text(), QStringLiteral("oh oh"));
+    QCOMPARE(board.volumeProgram(), 0);
   }
 
   void systemProgramMessage() {
@@ -276,13 +279,14 @@ class VolumeTest : public QObject {
 
   // The board may be closed while it waits for the earlier program: the step then ends there.
   void boardClosedWhileWaiting() {
-    Board board;
-    VolumeProgram mixer(board.dir, Closing::AMomentLater);
-    find<QAction>(board.form, "Volumeon")->trigger();
-    clickLabel(find<tk::Label>(board.form, "volume"));
+    WindowFixture fixture;
+    BoardWindow& board = fixture.showBoard();
+    VolumeProgram mixer(fixture.dir(), Closing::AMomentLater);
+    find<QAction>(board, "Volumeon")->trigger();
+    clickLabel(find<tk::Label>(board, "volume"));
     QTRY_COMPARE(mixer.starts().size(), 1);
-    QTimer::singleShot(50, &board.form, [&] { board.form.close(); });
-    clickLabel(find<tk::Label>(board.form, "volume"));
+    QTimer::singleShot(50, &board, [&] { board.close(); });
+    clickLabel(find<tk::Label>(board, "volume"));
     QVERIFY(!windows().isLoaded(tk::WindowId::Board));
     QCOMPARE(mixer.runningCount(), 0);
     QCOMPARE(mixer.starts().size(), 1);

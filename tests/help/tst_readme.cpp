@@ -24,25 +24,9 @@ namespace {
 const QString startingText = QStringLiteral("The file \"inst.hlp\" could not be found.\r\n");
 const QString notFound = QStringLiteral("The file  'inst.hin'  could not be found");
 
-// A board in a program directory of the test's own, with the message box recorded.
-struct Fixture {
-  ProgramDir dir{ProgramDir::Seed::Empty};
-  QStringList messages;
-  BoardWindow* board = nullptr;
-
-  Fixture() {
-    platform::setMessageHook([this](const QString& text) { messages << text; });
-    board = &windows().board();
-  }
-  ~Fixture() {
-    windows().unload(tk::WindowId::ReadMe);
-    windows().unload(tk::WindowId::Board);
-    windows().unload(tk::WindowId::ColorsShapes);
-    windows().unload(tk::WindowId::ChalkBoard);
-    windows().unload(tk::WindowId::Title);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    platform::setMessageHook(nullptr);
-  }
+// The test's windows, the board loaded.
+struct Fixture : WindowFixture {
+  BoardWindow* board = &windows().board();
 
   ReadMeWindow& instructions() {
     find<QAction>(board, "insthelp")->trigger();
@@ -79,11 +63,11 @@ class TestReadMe : public QObject {
   void filePresent() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, lines);
-    f->dir.writeBytes(QStringLiteral("inst.hin"), bytes);
+    f->dir().writeBytes(QStringLiteral("inst.hin"), bytes);
 
     ReadMeWindow& window = f->instructions();
 
-    QVERIFY(f->messages.isEmpty());
+    QVERIFY(f->messages().isEmpty());
     QVERIFY(window.isVisible());
     QVERIFY(window.windowState() & Qt::WindowMaximized);
     QVERIFY(!window.isModal());
@@ -98,7 +82,7 @@ class TestReadMe : public QObject {
     QByteArray bytes;
     for (int i = 1; i <= 400; ++i) bytes += "Line " + QByteArray::number(i) + " of the instructions.\r\n";
     bytes += QByteArray(3000, 'w');  // one word wider than the box
-    f->dir.writeBytes(QStringLiteral("inst.hin"), bytes);
+    f->dir().writeBytes(QStringLiteral("inst.hin"), bytes);
     ReadMeWindow& window = f->instructions();
     tk::MultiLineBox* box = find<tk::MultiLineBox>(window, "Text1");
 
@@ -118,7 +102,7 @@ class TestReadMe : public QObject {
 
   void fileMissing() {
     ReadMeWindow& window = f->instructions();
-    QCOMPARE(f->messages, QStringList{notFound});
+    QCOMPARE(f->messages(), QStringList{notFound});
     QCOMPARE(find<tk::MultiLineBox>(window, "Text1")->text(), startingText);
     QCOMPARE(find<tk::MultiLineBox>(window, "Text1")->text().size(), 41);
     QVERIFY(window.isVisible());
@@ -126,7 +110,7 @@ class TestReadMe : public QObject {
     find<tk::Button>(window, "Command1")->click();
     ReadMeWindow& again = f->instructions();
     QCOMPARE(&again, &window);
-    QCOMPARE(f->messages.size(), 1);
+    QCOMPARE(f->messages().size(), 1);
     QVERIFY(again.isVisible());
     QCOMPARE(find<tk::MultiLineBox>(again, "Text1")->text(), startingText);
   }
@@ -139,7 +123,7 @@ class TestReadMe : public QObject {
   }
   void fileUnreadable() {
     QFETCH(QString, kind);
-    const QString path = f->dir.file(QStringLiteral("inst.hin"));
+    const QString path = f->dir().file(QStringLiteral("inst.hin"));
     if (kind == u"directory") {
       QVERIFY(QDir().mkdir(path));
     } else if (kind == u"fifo") {
@@ -151,23 +135,23 @@ class TestReadMe : public QObject {
     }
 
     ReadMeWindow& window = f->instructions();
-    QCOMPARE(f->messages, QStringList{notFound});
+    QCOMPARE(f->messages(), QStringList{notFound});
     QCOMPARE(find<tk::MultiLineBox>(window, "Text1")->text(), startingText);
     QVERIFY(window.isVisible());
   }
 
   // The file is read once: changing it later shows nothing new.
   void fileReadOnlyAtFirstLoad() {
-    f->dir.writeBytes(QStringLiteral("inst.hin"), "first");
+    f->dir().writeBytes(QStringLiteral("inst.hin"), "first");
     ReadMeWindow& window = f->instructions();
     find<tk::Button>(window, "Command1")->click();
-    f->dir.writeBytes(QStringLiteral("inst.hin"), "second");
+    f->dir().writeBytes(QStringLiteral("inst.hin"), "second");
     f->instructions();
     QCOMPARE(find<tk::MultiLineBox>(window, "Text1")->text(), QStringLiteral("first"));
   }
 
   void doneHides() {
-    f->dir.writeBytes(QStringLiteral("inst.hin"), "Hello");
+    f->dir().writeBytes(QStringLiteral("inst.hin"), "Hello");
     BoardWindow& board = *f->board;
     board.show();
     ReadMeWindow& window = f->instructions();
@@ -182,7 +166,7 @@ class TestReadMe : public QObject {
   }
 
   void clickOnTextFocusesDone() {
-    f->dir.writeBytes(QStringLiteral("inst.hin"), "Some instructions to read.");
+    f->dir().writeBytes(QStringLiteral("inst.hin"), "Some instructions to read.");
     ReadMeWindow& window = f->instructions();
     QVERIFY(QTest::qWaitForWindowActive(&window));
 

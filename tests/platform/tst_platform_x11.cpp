@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -88,7 +89,7 @@ class PlatformX11Test : public QObject {
 
  private:
   BoardWindow& startBoard();
-  std::unique_ptr<BoardDir> dir_;
+  std::optional<WindowFixture> fixture_;
 };
 
 void PlatformX11Test::initTestCase() {
@@ -98,15 +99,14 @@ void PlatformX11Test::initTestCase() {
 }
 
 void PlatformX11Test::cleanup() {
-  unloadAllWindows();
+  fixture_.reset();
   platform::setKeyLock(false);
   settle();
-  dir_.reset();
 }
 
 BoardWindow& PlatformX11Test::startBoard() {
-  dir_ = std::make_unique<BoardDir>();
-  BoardWindow& board = windows().startUp();
+  fixture_.emplace(std::make_unique<BoardDir>());
+  BoardWindow& board = fixture_->startUp();
   [&] { QVERIFY(QTest::qWaitForWindowExposed(&board)); }();
   return board;
 }

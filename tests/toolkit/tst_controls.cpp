@@ -1,10 +1,14 @@
 // The controls and the tables they are built from: clicks, the text box's change event,
 // labels that size themselves, focus, colours and fonts.
+#include "media/MediaControl.h"
 #include "toolkit/ControlTable.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"
+#include "toolkit/MultiLineBox.h"
 
 #include <QFontInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -28,6 +32,21 @@ constexpr tk::ControlSpec table[] = {
     {.name = "Gone", .kind = tk::Kind::Label, .left = 4500, .top = 300, .width = 600, .height = 600,
      .visible = false, .picture = ":/nothing/here.bmp", .pointer = ":/nothing/here.cur"},
     {.name = "Box", .kind = tk::Kind::TextBox, .left = 4500, .top = 1500, .width = 600, .height = 300},
+    {.name = "System", .kind = tk::Kind::Label, .caption = "system", .left = 3300, .top = 2700, .width = 900,
+     .height = 300, .fore = tk::systemTextColor},
+    {.name = "Lines", .kind = tk::Kind::MultiLineBox, .caption = "one\r\ntwo", .left = 300, .top = 2700,
+     .width = 1500, .height = 600},
+    {.name = "Device", .kind = tk::Kind::Device, .left = 1950, .top = 2700, .width = 420, .height = 615,
+     .visible = false},
+};
+
+// A menu bar: two menus in this order, one of them hidden, with their items.
+constexpr tk::MenuSpec menus[] = {
+    {.name = "First", .caption = "First menu"},
+    {.name = "one", .caption = "One", .menu = "First"},
+    {.name = "Hidden", .caption = "Hidden menu", .visible = false},
+    {.name = "two", .caption = "Two", .menu = "First"},
+    {.name = "three", .caption = "Three", .menu = "Hidden"},
 };
 
 // A window built from the table, its own text white.
@@ -58,6 +77,8 @@ class ControlsTest : public QObject {
  private slots:
   void tableBuildsControls();
   void controlsTakeTheDefaultTextColour();
+  void rowKindsOfOtherControls();
+  void menuTableBuildsTheMenuBar();
   void clicksReachWhatLiesThere_data();
   void clicksReachWhatLiesThere();
   void doubleClickIsOneClick();
@@ -88,6 +109,39 @@ void ControlsTest::controlsTakeTheDefaultTextColour() {
   QCOMPARE(w.get<tk::TextBox>("Box")->palette().color(QPalette::Text),
            QApplication::palette().color(QPalette::Text));
   QCOMPARE(w.get<tk::Label>("Top")->palette().color(QPalette::Window), tk::toColor(0x0000FF00));
+}
+
+// A row may ask for the system's window-text colour: it is read when the row is built, and
+// the window's own white does not reach the control.
+void ControlsTest::rowKindsOfOtherControls() {
+  Window w;
+  QCOMPARE(w.get<tk::Label>("System")->palette().color(QPalette::WindowText),
+           QApplication::palette().color(QPalette::WindowText));
+  auto* lines = w.get<tk::MultiLineBox>("Lines");
+  QCOMPARE(lines->text(), QStringLiteral("one\r\ntwo"));
+  QVERIFY(lines->isReadOnly());
+  QCOMPARE(lines->geometry(), tk::twipsRect(300, 2700, 1500, 600));
+  auto* device = w.get<MediaControl>("Device");
+  QVERIFY(device->isHidden());
+  QCOMPARE(device->focusPolicy(), Qt::ClickFocus);  // out of the tab order, as every window has it
+}
+
+void ControlsTest::menuTableBuildsTheMenuBar() {
+  tk::Form form;
+  tk::buildMenus(form.menuBar(), menus);
+  const QList<QAction*> bar = form.menuBar()->actions();
+  QCOMPARE(bar.size(), 2);
+  QCOMPARE(bar[0]->objectName(), QStringLiteral("First"));
+  QCOMPARE(bar[0]->text(), QStringLiteral("First menu"));
+  QVERIFY(bar[0]->isVisible());
+  QCOMPARE(bar[1]->objectName(), QStringLiteral("Hidden"));
+  QVERIFY(!bar[1]->isVisible());
+  auto* first = tk::control<QMenu>(&form, "First");
+  QCOMPARE(first->menuAction(), bar[0]);
+  QCOMPARE(first->actions().size(), 2);
+  QCOMPARE(first->actions()[0], tk::control<QAction>(&form, "one"));
+  QCOMPARE(first->actions()[1]->text(), QStringLiteral("Two"));
+  QCOMPARE(tk::control<QMenu>(&form, "Hidden")->actions(), QList<QAction*>{tk::control<QAction>(&form, "three")});
 }
 
 void ControlsTest::clicksReachWhatLiesThere_data() {
