@@ -16,14 +16,18 @@ packages=(
   # build
   cmake g++ ninja-build pkg-config qt6-base-dev libsdl2-dev libsndfile1-dev libfluidsynth-dev
   libxcb1-dev libfontconfig-dev
-  # run: the General MIDI SoundFont, the fonts the windows name
-  timgm6mb-soundfont fonts-liberation2
+  # build: the Wayland key lock (the protocol's generated client code, Qt's native handles)
+  libwayland-dev libwayland-bin wayland-protocols qt6-base-private-dev
+  # run: the General MIDI SoundFont, the fonts the windows name, Qt's Wayland plugin
+  timgm6mb-soundfont fonts-liberation2 qt6-wayland
 )
 test_packages=(
   # benchmarks
   libbenchmark-dev
   # tests: a real X server, a window manager, input and screenshots
   xvfb xauth xdotool openbox imagemagick x11-utils python3 python3-numpy
+  # tests: a Wayland compositor with key bindings, and keys sent to it
+  sway wtype
   # reliability: fuzzing with clang's libFuzzer, and the read-only test's private mounts
   clang libclang-rt-14-dev util-linux
   # whole-program benchmark (bench/whole): X events, damage and XTEST from Python

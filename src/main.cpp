@@ -4,6 +4,8 @@
 #include "media/MediaControl.h"
 #include "platform/Fonts.h"
 #include "files/SafeFile.h"
+#include "platform/SingleCopy.h"
+#include "toolkit/ScreenCovers.h"
 #include "toolkit/Zoom.h"
 
 #include <QApplication>
@@ -44,8 +46,22 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Tikko"));
   // --zoom=1 shows the windows at the size they were drawn for, whatever the screen.
   tk::takeZoomArgument(QApplication::arguments());
+  platform::SingleCopy copy(files::programDirectory());
+  if (!copy.isFirst()) {
+    std::fputs("Tikko already runs for this user and program directory: its board is brought to "
+               "the front, and this copy ends.\n", stderr);
+    return 1;
+  }
   WindowSet windows;
+  copy.onLaterCopy([&windows] {
+    if (tk::Form* board = windows.ifLoaded(tk::WindowId::Board)) {
+      board->show();
+      board->raise();
+      board->activateWindow();
+    }
+  });
   // The board is the start-up window: loading it runs the start-up, then it is shown.
-  windows.startUp();
+  BoardWindow& board = windows.startUp();
+  tk::ScreenCovers otherScreens(board.client()->palette().color(QPalette::Window));
   return QApplication::exec();
 }

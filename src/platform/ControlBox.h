@@ -1,7 +1,8 @@
 #pragma once
-// Taking the control box off a window's frame: no close, minimise or maximise button, and
-// the window manager offers no way to close it, so a child cannot leave by the frame. The
-// window keeps its title and border. Where the desktop offers no way to ask, nothing happens.
+// Taking the window manager's frame off a window: the window covers its whole screen with no
+// title bar, no border and no close, minimise or maximise button, so a child finds nothing
+// on the screen's edge to close, shade, lower or minimise it with. Where the desktop offers
+// no way to ask, nothing happens.
 
 class QWindow;
 

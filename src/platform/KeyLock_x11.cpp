@@ -1,8 +1,12 @@
 // X11: the key lock is an active keyboard grab with owner events, so that every key comes
 // to us (the desktop's task-switching keys included) and still reaches the window of ours
 // that has the focus. The X server ends the grab with our connection, so it is released
-// however the process ends. On another window system (offscreen, say) the lock is the flag
-// alone.
+// however the process ends.
+//
+// The grown-up's volume program, which the board starts, must get its keys while it is the
+// active window: the grab would send them all to us. So while the window manager names a
+// window of a program we started as the active one (_NET_ACTIVE_WINDOW on the root window),
+// the grab is let go, and it is taken again the moment a window of ours is active.
 //
 // A grab needs a viewable window, and it is lost when that window is unmapped and whenever
 // a Qt popup menu opens (Qt grabs for the popup and ungrabs as it closes). So while the lock
@@ -14,7 +18,8 @@
 // taking the grab again on each of them feeds thousands of focus changes a second. Those
 // events say nothing about where the keys go (owner events deliver them to the window the
 // window manager focused), so we keep them from Qt.
-#include "platform/KeyLock.h"
+#include "platform/KeyLockVariants.h"
+#include "platform/Programs.h"
 
 #include <xcb/xcb.h>
 
@@ -24,13 +29,17 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 
-namespace platform {
+namespace platform::x11 {
 
 namespace {
 
 bool lockSet = false;
+constexpr int yieldPollMs = 250;
 
 xcb_connection_t* connection() {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -45,13 +54,63 @@ bool canHold(QWindow* w) {
          (w->type() == Qt::Window || w->type() == Qt::Dialog);
 }
 
-// Keeps the focus events that grabs make from Qt.
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+  xcb_intern_atom_reply_t* reply =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+  const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  std::free(reply);
+  return a;
+}
+
+xcb_window_t rootWindow(xcb_connection_t* c) {
+  return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+// The first 32-bit value of a window's property, or 0.
+std::uint32_t cardinal(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type) {
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, type, 0, 1), nullptr);
+  std::uint32_t value = 0;
+  if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+    value = *static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+  std::free(reply);
+  return value;
+}
+
+// Under Xwayland, GNOME's compositor lets an X grab take its own shortcuts only for a window
+// that says first that it may grab: a message to the root window naming it (and only while
+// the user's "xwayland-allow-grabs" setting is on). Other window managers ignore the message.
+void allowXwaylandGrab(xcb_connection_t* c, xcb_window_t id) {
+  static const xcb_atom_t mayGrab = atom(c, "_XWAYLAND_MAY_GRAB_KEYBOARD");
+  if (mayGrab == XCB_ATOM_NONE) return;
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = id;
+  message.type = mayGrab;
+  message.data.data32[0] = 1;
+  message.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(c, 0, rootWindow(c),
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+}
+
+// Keeps the focus events that grabs make from Qt, and tells when the window manager names
+// another active window.
 class GrabFocusFilter : public QAbstractNativeEventFilter {
  public:
+  xcb_atom_t activeWindowAtom = XCB_ATOM_NONE;
+  std::function<void()> activeWindowChanged;
+
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (!lockSet || type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const auto kind = event->response_type & 0x7F;
+    if (kind == XCB_PROPERTY_NOTIFY) {
+      const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+      if (change->atom == activeWindowAtom && activeWindowChanged) activeWindowChanged();
+      return false;
+    }
     if (kind != XCB_FOCUS_IN && kind != XCB_FOCUS_OUT) return false;
     const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
     return focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB;
@@ -61,6 +120,19 @@ class GrabFocusFilter : public QAbstractNativeEventFilter {
 class Grab : public QObject {
  public:
   explicit Grab(QObject* parent) : QObject(parent) {
+    xcb_connection_t* c = connection();
+    activeWindow_ = atom(c, "_NET_ACTIVE_WINDOW");
+    pid_ = atom(c, "_NET_WM_PID");
+    focusFilter_.activeWindowAtom = activeWindow_;
+    focusFilter_.activeWindowChanged = [this] { followActiveWindow(); };
+    // Hear the root window's property changes, adding to what Qt asked for there.
+    const xcb_window_t root = rootWindow(c);
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr);
+    const std::uint32_t mask =
+        (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    std::free(attributes);
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
     qGuiApp->installNativeEventFilter(&focusFilter_);
     qGuiApp->installEventFilter(this);
   }
@@ -72,7 +144,7 @@ class Grab : public QObject {
   // that can hold it; with none on the screen yet, the next expose takes it.
   void take(QWindow* preferred) {
     xcb_connection_t* c = connection();
-    if (!lockSet || !c) return;
+    if (!lockSet || !c || yielded_) return;
     QWindow* target = nullptr;
     for (QWindow* w : {QGuiApplication::focusWindow(), preferred})
       if (!target && canHold(w)) target = w;
@@ -83,19 +155,18 @@ class Grab : public QObject {
     if (!target) return;
     const auto id = xcb_window_t(target->winId());
     if (id == held_) return;
+    allowXwaylandGrab(c, id);
     const auto cookie = xcb_grab_keyboard(c, 1, id, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
                                           XCB_GRAB_MODE_ASYNC);
     xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(c, cookie, nullptr);
     held_ = reply && reply->status == XCB_GRAB_STATUS_SUCCESS ? id : 0;
+    heldWindow_ = held_ ? target : nullptr;
     std::free(reply);
   }
 
   void release() {
-    if (xcb_connection_t* c = connection()) {
-      xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
-      xcb_flush(c);
-    }
-    held_ = 0;
+    yielded_ = false;
+    ungrab();
   }
 
  protected:
@@ -124,6 +195,46 @@ class Grab : public QObject {
   }
 
  private:
+  void ungrab() {
+    if (xcb_connection_t* c = connection()) {
+      xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+      xcb_flush(c);
+    }
+    held_ = 0;
+  }
+
+  // The volume program we started is active: it gets its keys. One of ours is active: the
+  // grab comes back. Anybody else's window gets no keys of the child's.
+  void followActiveWindow() {
+    xcb_connection_t* c = connection();
+    if (!c) return;
+    const xcb_window_t active = cardinal(c, rootWindow(c), activeWindow_, XCB_ATOM_WINDOW);
+    const std::uint32_t pid = active ? cardinal(c, active, pid_, XCB_ATOM_CARDINAL) : 0;
+    if (pid != 0 && isStartedProgram(std::int64_t(pid))) {
+      if (!yielded_) yieldedFrom_ = heldWindow_;
+      yielded_ = true;
+      ungrab();
+      // A window manager need not say when the program's window goes: look again.
+      QTimer::singleShot(yieldPollMs, this, [this] {
+        if (yielded_) followActiveWindow();
+      });
+      return;
+    }
+    if (!yielded_) return;
+    yielded_ = false;
+    bool ours = false;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+      ours |= w->handle() && xcb_window_t(w->winId()) == active;
+    // The program went and the window manager gave the focus to nobody (openbox gives it
+    // back only to windows on the task bar, which ours are not): the window that had the
+    // keys before takes them again.
+    if (!ours && canHold(yieldedFrom_)) {
+      yieldedFrom_->raise();
+      yieldedFrom_->requestActivate();
+    }
+    take(yieldedFrom_);
+  }
+
   // Our grab ends with its window, and Qt ends any grab as a popup closes: take it again
   // once the window system has been told.
   void lost(QWindow* w) {
@@ -132,6 +243,11 @@ class Grab : public QObject {
   }
 
   xcb_window_t held_ = 0;  // the window our grab is on; 0: none held
+  QPointer<QWindow> heldWindow_;
+  bool yielded_ = false;   // let go while a program we started is the active window
+  QPointer<QWindow> yieldedFrom_;  // the window that held the grab before
+  xcb_atom_t activeWindow_ = XCB_ATOM_NONE;
+  xcb_atom_t pid_ = XCB_ATOM_NONE;
   GrabFocusFilter focusFilter_;
 };
 
@@ -143,16 +259,26 @@ Grab* grab() {
 
 }  // namespace
 
-void setKeyLock(bool on, QWidget* window) {
+bool underXwayland() {
+  xcb_connection_t* c = connection();
+  if (!c) return false;
+  static const char name[] = "XWAYLAND";
+  xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+      c, xcb_query_extension(c, std::uint16_t(std::strlen(name)), name), nullptr);
+  const bool present = reply && reply->present;
+  std::free(reply);
+  return present;
+}
+
+bool setKeyLock(bool on, QWidget* window) {
   lockSet = on;
   Grab* g = grab();
-  if (!g) return;
+  if (!g) return false;
   if (on)
     g->take(window ? window->windowHandle() : nullptr);
   else
     g->release();
+  return true;
 }
 
-bool keyLockSet() { return lockSet; }
-
-}  // namespace platform
+}  // namespace platform::x11

@@ -30,6 +30,9 @@ StartedProgram startProgram(const QString& path);
 // process): such a program is never sent anything.
 bool activateProgram(std::int32_t taskId);
 
+// True while the process `pid` is a program that startProgram started and it still runs.
+bool isStartedProgram(std::int64_t pid);
+
 // Asks the program that activateProgram just brought to the front to close, and waits a
 // bounded time until it has, handling the program's events meanwhile: callers must expect
 // other handlers to run inside this call.

@@ -110,6 +110,8 @@ StartedProgram startProgram(const QString& path) {
 // The window manager raises a new window by itself; what is left is to know that it still runs.
 bool activateProgram(std::int32_t taskId) { return stillRuns(pid_t(taskId)); }
 
+bool isStartedProgram(std::int64_t pid) { return pid > 0 && pid <= INT32_MAX && stillRuns(pid_t(pid)); }
+
 // A program that does not end when asked is killed, so that the board never keeps two.
 void closeProgram(std::int32_t taskId) {
   const pid_t pid = taskId;

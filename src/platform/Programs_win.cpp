@@ -107,6 +107,10 @@ bool activateProgram(std::int32_t taskId) {
   return window && SetForegroundWindow(window);
 }
 
+bool isStartedProgram(std::int64_t pid) {
+  return pid > 0 && pid <= MAXDWORD && stillRuns(DWORD(pid));
+}
+
 // A program that does not end when asked is ended, so that the board never keeps two.
 void closeProgram(std::int32_t taskId) {
   if (taskId <= 0 || !stillRuns(DWORD(taskId))) return;

@@ -31,6 +31,7 @@ class AskWhenMapped : public QObject {
  public:
   AskWhenMapped(QWindow* window, xcb_connection_t* c, xcb_atom_t state, xcb_atom_t skip)
       : QObject(window), c_(c), state_(state), skip_(skip) {
+    setObjectName(QStringLiteral("keepOffTaskBarWhenMapped"));
     window->installEventFilter(this);
   }
 
@@ -80,7 +81,7 @@ void keepOffTaskBar(QWindow* window) {
   }
   std::free(reply);
   if (!present) xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &skip);
-  if (!window->findChild<AskWhenMapped*>(QString(), Qt::FindDirectChildrenOnly))
+  if (!window->findChild<QObject*>(QStringLiteral("keepOffTaskBarWhenMapped"), Qt::FindDirectChildrenOnly))
     new AskWhenMapped(window, c, state, skip);
 }
 

@@ -12,6 +12,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace tk {
@@ -245,9 +246,41 @@ void Form::fillScreen() {
   setPlace((screen.width() - Width()) / 2, (screen.height() - Height()) / 2);
 }
 
+// A close that the window system asks for (the window manager's close button or its
+// keyboard shortcut, a close message from any other program) is refused: the program's
+// windows go only the ways the program itself offers.
 void Form::closeEvent(QCloseEvent* e) {
+  if (e->spontaneous()) {
+    e->ignore();
+    return;
+  }
   e->accept();
   if (!unloading_) unload();
+}
+
+// Nothing may minimise a window of ours (the window manager's "show the desktop" key, a
+// minimise message from another program): it comes back at once, and the window that was
+// in front before is brought to the front again.
+void Form::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) lastActive() = this;
+  if (e->type() != QEvent::WindowStateChange || !isMinimized() || restoring_) return;
+  restoring_ = true;
+  QTimer::singleShot(0, this, [this] {
+    restoring_ = false;
+    if (!isVisible() || !isMinimized()) return;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    Form* front = lastActive() ? lastActive().data() : this;
+    if (front->isVisible() && !front->isMinimized()) {
+      front->raise();
+      front->activateWindow();
+    }
+  });
+}
+
+QPointer<Form>& Form::lastActive() {
+  static QPointer<Form> form;
+  return form;
 }
 
 void Form::load() { Form_Load(); }

@@ -8,6 +8,7 @@
 #include "toolkit/Units.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <utility>
 
@@ -113,6 +114,7 @@ class Form : public QMainWindow {
   virtual void Form_Load() {}
   virtual void Form_Unload() {}
   void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
   bool event(QEvent* e) override;
 
  private:
@@ -120,6 +122,7 @@ class Form : public QMainWindow {
   QMargins frame() const;
   void applyOuterSize();
   void watchKeys();
+  static QPointer<Form>& lastActive();  // the form of ours that was active last
 
   ClientArea* client_;
   QSize outer_;  // granted whole-window size in pixels
@@ -129,6 +132,7 @@ class Form : public QMainWindow {
   bool keyPreview_ = false;
   bool fixedBorder_ = false;
   bool noTaskBarButton_ = false;
+  bool restoring_ = false;    // coming back from being minimised
   bool sizeGranted_ = false;  // setSize has been called: outer_ is what it granted
 };
 

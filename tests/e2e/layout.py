@@ -6,6 +6,8 @@ TITLE = r"^Tikko "                 # the title window (its title bar is never sh
 BOARD = r"^   Tikko$"
 COLORS_SHAPES = r"^   Tikko     Colors & Shapes$"
 CHALKBOARD = r"^   Tikko    ChalkBoard$"
+READ_ME = r"^Read Me$"
+READ_ME_DONE = (720, 5460, 7785, 1155)   # its "Done" button
 
 BOARD_BACK = 0x008080FF
 BOARD_DESIGN = (9540, 6510)        # the board occupies this much of its window

@@ -51,7 +51,7 @@ class Tikko:
         frames = np.repeat(np.asarray(mono, dtype=np.float32)[:, None], IN_CHANNELS, axis=1)
         frames.astype(SAMPLE).tofile(self.in_path)
 
-    def start(self):
+    def environment(self):
         env = dict(os.environ)
         env.pop("QT_QPA_PLATFORM", None)  # the test runner's offscreen platform is not for us
         env.update(QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self.runtime,
@@ -62,9 +62,23 @@ class Tikko:
         if self.zoom is not None:
             env["TIKKO_ZOOM"] = self.zoom
         os.makedirs(env["HOME"], exist_ok=True)
+        return env
+
+    def start(self):
         self.log = open(self.log_path, "w")
-        self.proc = subprocess.Popen([self.exe], cwd=self.progdir, env=env,
+        self.proc = subprocess.Popen([self.exe], cwd=self.progdir, env=self.environment(),
                                      stdout=self.log, stderr=subprocess.STDOUT)
+
+    def start_another(self, timeout=30):
+        """Starts a second copy as the same user in the same directory and waits for it to
+        end; returns its exit code and what it wrote (None, None when it keeps running)."""
+        env = dict(self.environment(), SDL_DISKAUDIOFILE=self.out_path + ".second")
+        try:
+            done = subprocess.run([self.exe], cwd=self.progdir, env=env, timeout=timeout,
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        except subprocess.TimeoutExpired:
+            return None, None
+        return done.returncode, done.stdout
 
     def alive(self):
         return self.proc is not None and self.proc.poll() is None

@@ -15,6 +15,9 @@ from menus import MenuBar
 from program import OUT_RATE
 
 ALL = {}
+# The X server's screens for the scenarios that need more than the one 1280x1024 screen.
+# (-noreset: this Xvfb with two screens falls over when it resets after its last client.)
+SCREENS = {"two-screens": "-screen 0 1280x1024x24 -screen 1 1024x768x24 -noreset"}
 
 
 def scenario(fn):
@@ -488,6 +491,188 @@ def goodbye(session):
     check(ended - clicked >= 1.9, "the program waits two seconds before it ends, not %.2f s"
           % (ended - clicked))
     wait_heard(session, bye, since, "the goodbye sound", may_end=True)
+
+
+# ---- ways out that must not work ---------------------------------------------------
+
+def our_windows(session):
+    """The program's managed windows on the screen, by title: the board, and the other
+    activity windows once shown."""
+    d = session.desktop
+    found = {}
+    for title in (L.BOARD, L.COLORS_SHAPES, L.CHALKBOARD):
+        for wid in d.window_ids(title, only_visible=False):
+            w = d.geometry(wid)
+            if w and w.viewable:
+                found[title] = w
+    return found
+
+
+def window_manager_message(wid, kind, *data):
+    """Sends the window manager the client message a pager or a panel sends for `wid`."""
+    from Xlib import X, display, protocol
+    dpy = display.Display()
+    root = dpy.screen().root
+    values = [dpy.intern_atom(a) if isinstance(a, str) else a for a in data]
+    event = protocol.event.ClientMessage(window=dpy.create_resource_object("window", int(wid)),
+                                         client_type=dpy.intern_atom(kind),
+                                         data=(32, (values + [0] * 5)[:5]))
+    root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+    dpy.sync()
+    dpy.close()
+
+
+def still_up(session, before, in_front, what):
+    """Each window that was up is still up, and the window that was in front still is."""
+    session.tikko.ensure_alive()
+    wait_for(lambda: set(our_windows(session)) >= set(before), 30,
+             "every window still shown after %s (were %s)" % (what, sorted(before)))
+    in_front("%s in front after %s" % (title_of(in_front), what))
+
+
+def title_of(in_front):
+    return in_front.__doc__
+
+
+def escapes(session, in_front):
+    """The mouse's ways out of the window in front, and the requests a task bar or pager
+    sends: each must leave the program's windows up and the same window in front."""
+    d = session.desktop
+    in_front("%s in front" % title_of(in_front))
+    up = our_windows(session)
+    h, w, _ = d.screenshot().shape
+    # The top row and the top right-hand corner: where a frame's buttons would be.
+    points = [(x, 0) for x in range(0, w, 6)] + [(x, y) for x in range(w - 40, w, 5) for y in range(0, 40, 5)]
+    for what, button in [("clicks", "1"), ("scrolling up", "4"), ("scrolling down", "5"),
+                         ("middle clicks", "2")]:
+        corner = points if button == "1" else [p for p in points if p[0] >= w - 40]
+        for i in range(0, len(corner), 50):
+            args = []
+            for x, y in corner[i:i + 50]:
+                args += ["mousemove", str(x), str(y), "click", button]
+            run("xdotool", *args)
+        d.move(w // 2, h // 2)
+        d.key("Escape")  # a menu of the menu bar that a click opened
+        d.key("Escape")
+        still_up(session, up, in_front, what)
+    for title, window in our_windows(session).items():
+        run("xdotool", "windowminimize", window.wid)
+        still_up(session, up, in_front, "minimising %s" % title)
+        window_manager_message(window.wid, "_NET_CLOSE_WINDOW", 0, 2)
+        still_up(session, up, in_front, "closing %s" % title)
+
+
+@scenario
+def no_way_out(session):
+    d = session.desktop
+    board = start(session)
+
+    def board_in_front(what):
+        """the board"""
+        return wait_board(session, what)
+
+    def colors_shapes_in_front(what):
+        """Colors and Shapes"""
+        return wait_front(session, L.COLORS_SHAPES, L.CS_BACK, CS_BARE, what)
+
+    def chalkboard_in_front(what):
+        """the ChalkBoard"""
+        return wait_front(session, L.CHALKBOARD, L.CB_BACK, CB_BARE, what)
+
+    escapes(session, board_in_front)
+
+    # The Menu key opens no menu, and the keys after it still reach the board.
+    board, before = wait_board(session)
+    d.key("Menu")
+    time.sleep(0.5)
+    after = d.screenshot()
+    changed = np.any(before != after, axis=2)
+    check(changed.mean() < 0.001, "the Menu key changed %.1f %% of the screen (a popup?)"
+          % (100 * changed.mean()))
+    since = session.tikko.output_frames()
+    d.type("b")
+    wait_heard(session, load_sound(session, "b.WAV"), since, "the letter b after the Menu key")
+
+    d.click(*board.centre(*L.COLORSHAPES))
+    cs, _ = colors_shapes_in_front("Colors and Shapes in front")
+    escapes(session, colors_shapes_in_front)
+    d.click(*cs.centre(*L.CS_GOTO_CHALKBOARD))
+    escapes(session, chalkboard_in_front)
+    d.save(d.screenshot(), "after-escapes")
+
+
+@scenario
+def second_copy(session):
+    d = session.desktop
+    start(session)
+    first = d.window(L.BOARD)
+    code, said = session.tikko.start_another()
+    check(code is not None, "a second copy ends by itself")
+    check(code != 0 and "already runs" in said, "the second copy says why it ends (%s): %r" % (code, said))
+    session.tikko.ensure_alive()
+    check(d.window_ids(L.BOARD) == [first.wid], "one board only")
+    wait_board(session, "the first copy's board in front")
+
+
+@scenario
+def two_screens(session):
+    d = session.desktop
+    start(session)
+    second = os.environ["DISPLAY"].split(".")[0] + ".1"
+
+    def second_screen():
+        raw = subprocess.run(["import", "-display", second, "-silent", "-window", "root", "-depth", "8", "rgb:-"],
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+        return np.frombuffer(raw, dtype=np.uint8).reshape(768, 1024, 3) if len(raw) == 1024 * 768 * 3 else None
+
+    covered = lambda: (lambda image: image is not None and share_of(image, (0, 0, 1024, 768), bgr(L.BOARD_BACK)) > 0.99)(second_screen())
+    wait_for(covered, 30, "the second screen covered in the board's colour")
+
+    # Clicks there do nothing: no sound, the board stays in front and keeps the keys.
+    since = session.tikko.output_frames()
+    for x, y in [(5, 5), (512, 384), (1018, 5), (1018, 762), (5, 762)]:
+        run("xdotool", "mousemove", "--screen", "1", str(x), str(y), "click", "1")
+    quiet = output_after(session, since, 1.0)
+    check(hearing.rms(quiet) < hearing.SILENT_RMS, "a click on the second screen is silent")
+    check(covered(), "the second screen is still covered")
+    wait_board(session, "the board still in front")
+    since = session.tikko.output_frames()
+    d.type("k")
+    wait_heard(session, load_sound(session, "k.WAV"), since, "the letter k after clicks on the second screen")
+
+
+def open_instructions(session, board):
+    """Help > Instructions; the Read Me window then covers where the menu was."""
+    names = [name for name, _ in L.BOARD_MENUS]
+    items = board_menus(session, board).open(names.index("Help"), len(names), 2)
+    check(items is not None and items[0].enabled, "the Help menu offers Instructions: %r" % items)
+    session.desktop.click(items[0].x, items[0].y)
+
+
+@scenario
+def read_me(session):
+    d = session.desktop
+    board = start(session)
+    open_instructions(session, board)
+    readme = d.window(L.READ_ME)
+    h, w, _ = d.screenshot().shape
+    check((readme.x, readme.y) == (0, 0) and readme.width >= w and readme.height >= h,
+          "the Read Me window covers the screen: %r" % readme)
+    states = run("xprop", "-id", readme.wid, "_NET_WM_STATE", "_NET_FRAME_EXTENTS")
+    check("_NET_WM_STATE_FULLSCREEN" in states and "= 0, 0, 0, 0" in states,
+          "the Read Me window is full screen, without a frame: %s" % states.strip())
+
+    # The window manager's close leaves it up and loaded.
+    window_manager_message(readme.wid, "_NET_CLOSE_WINDOW", 0, 2)
+    time.sleep(0.5)
+    check(d.is_shown(L.READ_ME), "the Read Me window stays after a close request")
+
+    # "Done" hides it; "Instructions" brings the same window back.
+    d.click(*Place(0, 0).centre(*L.READ_ME_DONE))
+    wait_for(lambda: not d.is_shown(L.READ_ME), 30, "the Read Me window hidden by Done")
+    wait_board(session, "the board in front after Done")
+    open_instructions(session, board)
+    check(d.window(L.READ_ME).wid == readme.wid, "the same Read Me window again")
 
 
 # ---- the zoom: every window's design scaled to the screen ---------------------------

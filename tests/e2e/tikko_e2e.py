@@ -45,17 +45,17 @@ class Session:
             shutil.rmtree(self.workdir, ignore_errors=True)
 
 
-SCREEN = "1280x1024"
+SCREEN = "-screen 0 1280x1024x24"
 NO_DISPLAY = 75  # the inner run could not use its display: try another
 
 
-def under_xvfb(argv, screen=SCREEN):
+def under_xvfb(argv, screens):
     check(shutil.which("xvfb-run") is not None, "missing tool: xvfb-run (run scripts/setup.sh)")
     for _ in range(4):
         number = random.randint(100, 4000)
         with tempfile.TemporaryDirectory() as scratch:
             started = os.path.join(scratch, "started")
-            code = subprocess.call(["xvfb-run", "-a", "-n", str(number), "-s", "-screen 0 %sx24" % screen,
+            code = subprocess.call(["xvfb-run", "-a", "-n", str(number), "-s", screens,
                                     sys.executable, os.path.abspath(__file__),
                                     "--inside", started] + argv)
             # No start at all: Xvfb could not take the display it was given.
@@ -75,9 +75,10 @@ def main():
     args = parser.parse_args()
     if not args.inside:
         if args.scenario != "zoom":
-            return under_xvfb(sys.argv[1:])
+            return under_xvfb(sys.argv[1:], scenarios.SCREENS.get(args.scenario, SCREEN))
         # The zoom scenario runs once on each screen size of its table, each its own X server.
-        failed = [size for size in scenarios.ZOOM_SCREENS if under_xvfb(sys.argv[1:], size) != 0]
+        failed = [size for size in scenarios.ZOOM_SCREENS
+                  if under_xvfb(sys.argv[1:], "-screen 0 %sx24" % size) != 0]
         print("zoom failed on: %s" % " ".join(failed) if failed else "PASSED on every screen")
         return 1 if failed else 0
     open(args.inside, "w").close()

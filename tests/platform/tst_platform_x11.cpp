@@ -5,16 +5,22 @@
 #include "app/TitleWindow.h"
 #include "board/BoardDir.h"
 #include "platform/KeyLock.h"
+#include "platform/Programs.h"
 #include "support/Windows.h"
 
 #include <xcb/xcb.h>
 
+#include <QFile>
+#include <QLineEdit>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -70,6 +76,27 @@ int holdTheLock(int argc, char** argv) {
   return QApplication::exec();
 }
 
+// The volume program's stand-in: a window with a text box that writes what it gets to the
+// file named in TIKKO_STAND_IN_TYPED.
+int volumeStandIn(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QLineEdit box;
+  box.setWindowTitle(QStringLiteral("volume stand-in"));
+  box.resize(300, 60);
+  QObject::connect(&box, &QLineEdit::textChanged, [](const QString& text) {
+    QFile typed(qEnvironmentVariable("TIKKO_STAND_IN_TYPED"));
+    if (typed.open(QIODevice::WriteOnly)) typed.write(text.toUtf8());
+  });
+  box.show();
+  box.activateWindow();
+  return QApplication::exec();
+}
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 }  // namespace
 
 class PlatformX11Test : public QObject {
@@ -86,6 +113,8 @@ class PlatformX11Test : public QObject {
   void clearingTheLockReleases();
   void processEndReleasesTheGrab();
   void windowsStayOffTheTaskBar();
+  void volumeProgramGetsTheKeys();
+  void xwaylandIsAskedToLetTheGrabThrough();
 
  private:
   BoardWindow& startBoard();
@@ -222,8 +251,86 @@ void PlatformX11Test::windowsStayOffTheTaskBar() {
   QTRY_VERIFY_WITH_TIMEOUT(windowStates(board).contains(u"_NET_WM_STATE_SKIP_TASKBAR"), 10000);
 }
 
+// The grown-up's volume program, started by the board, takes what is typed while it is the
+// active window, and the board hears none of it; the board has the keys back once it goes.
+// Which window is active is the window manager's to say: without one there is nothing to try.
+void PlatformX11Test::volumeProgramGetsTheKeys() {
+  const QStringList askWindowManager{QStringLiteral("-c"),
+                                     QStringLiteral("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'")};
+  if (QProcess::execute(QStringLiteral("sh"), askWindowManager) != 0)
+    QSKIP("no window manager: nothing names the active window");
+  BoardWindow& board = startBoard();
+  QTRY_VERIFY_WITH_TIMEOUT(board.isActiveWindow(), 10000);
+  QTemporaryDir scratch;
+  const QString typed = scratch.filePath(QStringLiteral("typed"));
+  const QString program = scratch.filePath(QStringLiteral("volume"));
+  QFile script(program);
+  QVERIFY(script.open(QIODevice::WriteOnly));
+  script.write("#!/bin/sh\nexec '" + QCoreApplication::applicationFilePath().toUtf8() +
+               "' --volume-stand-in\n");
+  script.close();
+  script.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+  qputenv("TIKKO_STAND_IN_TYPED", typed.toUtf8());
+  const platform::StartedProgram started = platform::startProgram(program);
+  QCOMPARE(started.status, platform::StartStatus::Started);
+  QTRY_VERIFY_WITH_TIMEOUT(!board.isActiveWindow(), 20000);
+  QTRY_VERIFY_WITH_TIMEOUT(anotherClientCanGrab(), 10000);  // the grab was let go
+
+  QSignalSpy boardHeard(find<tk::TextBox>(board, "Text1"), &QLineEdit::textChanged);
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(typed) || (typeKey("x"), false), 10000);  // it listens
+  QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+                              QStringLiteral("volume")}), 0);
+  QTRY_VERIFY_WITH_TIMEOUT(readAll(typed).endsWith("volume"), 10000);
+  QCOMPARE(boardHeard.count(), 0);
+
+  QVERIFY(platform::activateProgram(started.taskId));
+  platform::closeProgram(started.taskId);
+  QTRY_VERIFY_WITH_TIMEOUT(board.isActiveWindow(), 20000);
+  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+  typeKey("d");
+  QTRY_COMPARE_WITH_TIMEOUT(find<tk::Label>(board, "Label1")->caption(), QStringLiteral("D d"), 10000);
+}
+
+// Under Xwayland the compositor lets the grab take its shortcuts only for a window named in
+// a message to the root window first; the message is heard here as another client hears it.
+void PlatformX11Test::xwaylandIsAskedToLetTheGrabThrough() {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  QVERIFY(!xcb_connection_has_error(c));
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+  const char name[] = "_XWAYLAND_MAY_GRAB_KEYBOARD";
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+  const xcb_atom_t mayGrab = atom->atom;
+  std::free(atom);
+  xcb_flush(c);
+
+  BoardWindow& board = startBoard();
+  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+  std::vector<xcb_window_t> named;
+  QTRY_VERIFY_WITH_TIMEOUT(([&] {
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+      const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(e);
+      if ((e->response_type & 0x7F) == XCB_CLIENT_MESSAGE && message->type == mayGrab &&
+          message->data.data32[0] == 1)
+        named.push_back(message->window);
+      std::free(e);
+    }
+    return !named.empty();
+  }()), 10000);
+  xcb_disconnect(c);
+  QList<xcb_window_t> ours;
+  for (QWindow* w : QGuiApplication::topLevelWindows())
+    if (w->handle()) ours << xcb_window_t(w->winId());
+  for (xcb_window_t w : named) QVERIFY2(ours.contains(w), "the message names a window of ours");
+  Q_UNUSED(board);
+}
+
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--hold-the-lock") == 0) return holdTheLock(1, argv);
+  if (argc > 1 && std::strcmp(argv[1], "--volume-stand-in") == 0) return volumeStandIn(1, argv);
   QApplication app(argc, argv);
   PlatformX11Test test;
   return QTest::qExec(&test, argc, argv);

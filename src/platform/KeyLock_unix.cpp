@@ -1,0 +1,72 @@
+// The key lock where one binary serves two window systems: a keyboard grab under X11
+// (Xwayland included), the compositor's shortcuts inhibitor under Wayland. Qt's platform
+// plugin tells which one this session is. Where neither holds, the program still runs and
+// the log says once why.
+//
+// On every window system the lock also keeps the keyboard's Menu key from opening a context
+// menu: Qt's xcb plugin turns the key into a context-menu request for the focused widget,
+// and a text box's own Undo/Copy/Paste menu would hold every key after it until it closes.
+#include "platform/KeyLock.h"
+#include "platform/KeyLockVariants.h"
+
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QPointer>
+
+namespace platform {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcKeyLock, "tikko.keylock")
+
+bool lockSet = false;
+
+class NoKeyboardContextMenu : public QObject {
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    return lockSet && e->type() == QEvent::ContextMenu &&
+           static_cast<QContextMenuEvent*>(e)->reason() == QContextMenuEvent::Keyboard;
+  }
+};
+
+void watchMenuKey() {
+  static QPointer<NoKeyboardContextMenu> filter;
+  if (filter || !qGuiApp) return;
+  filter = new NoKeyboardContextMenu;
+  filter->setParent(qGuiApp);
+  qGuiApp->installEventFilter(filter);
+}
+
+void sayOnce(const char* why) {
+  static bool said = false;
+  if (said) return;
+  said = true;
+  qCWarning(lcKeyLock, "key lock: %s", why);
+}
+
+}  // namespace
+
+void setKeyLock(bool on, QWidget* window) {
+  lockSet = on;
+  watchMenuKey();
+  const QString session = QGuiApplication::platformName();
+  if (session == QLatin1String("xcb")) {
+    if (!x11::setKeyLock(on, window) && on)
+      sayOnce("the X server cannot be reached; the desktop's own keys still work");
+    else if (on && x11::underXwayland())
+      sayOnce("under Xwayland the compositor decides whether the keyboard grab holds its keys "
+              "(GNOME: only with its xwayland-allow-grabs setting on)");
+  } else if (session.startsWith(QLatin1String("wayland"))) {
+    const char* whyNot = nullptr;
+    if (!wayland::setKeyLock(on, &whyNot) && on)
+      sayOnce(qPrintable(QString::fromLatin1(whyNot) + QStringLiteral("; the desktop's own keys still work")));
+  } else if (on && session != QLatin1String("offscreen") && session != QLatin1String("minimal")) {
+    // The test platforms have no desktop keys to hold.
+    sayOnce("this window system offers no way to hold the keyboard; the desktop's own keys still work");
+  }
+}
+
+bool keyLockSet() { return lockSet; }
+
+}  // namespace platform

@@ -1,0 +1,223 @@
+"""The key lock in a native Wayland session: the real program under headless sway, keys sent
+through the virtual-keyboard protocol with wtype, sway's own key bindings as the desktop.
+
+    python3 sway_lock.py --tikko build/tikko --assets assets
+
+sway will not run as root: run as root, the test creates an unprivileged user and runs
+sway, wtype and the program as that user. Each binding touches a marker file: a binding that
+fires while the board is in front is a key that got past the lock. Exit code 0 when it passed.
+"""
+
+import argparse
+import glob
+import os
+import pwd
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+
+import hearing  # noqa: E402
+from desktop import Failure, check, wait_for  # noqa: E402
+from program import OUT_RATE, Tikko  # noqa: E402
+
+USER = "tikko-wayland-test"
+TRIES = 20
+
+# name: (sway binding, wtype arguments)
+COMBOS = {
+    "super": ("--release Super_L", ["-k", "Super_L"]),
+    "super-return": ("Mod4+Return", ["-M", "logo", "-k", "Return", "-m", "logo"]),
+    "alt-tab": ("Mod1+Tab", ["-M", "alt", "-k", "Tab", "-m", "alt"]),
+    "alt-f4": ("Mod1+F4", ["-M", "alt", "-k", "F4", "-m", "alt"]),
+    "ctrl-alt-right": ("Ctrl+Mod1+Right", ["-M", "ctrl", "-M", "alt", "-k", "Right", "-m", "alt", "-m", "ctrl"]),
+    "ctrl-escape": ("Ctrl+Escape", ["-M", "ctrl", "-k", "Escape", "-m", "ctrl"]),
+}
+
+
+class Session:
+    def __init__(self, workdir):
+        self.workdir = workdir
+        self.markers = os.path.join(workdir, "markers")
+        self.runtime = os.path.join(workdir, "runtime")
+        os.makedirs(self.markers)
+        os.makedirs(self.runtime, mode=0o700)
+        os.chmod(self.runtime, 0o700)
+        self.as_user = []
+        if os.getuid() == 0:
+            try:
+                pwd.getpwnam(USER)
+            except KeyError:
+                subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", USER],
+                               check=True)
+            entry = pwd.getpwnam(USER)
+            for root, dirs, files in os.walk(workdir):
+                for name in [root] + [os.path.join(root, n) for n in dirs + files]:
+                    os.chown(name, entry.pw_uid, entry.pw_gid)
+            self.as_user = ["setpriv", "--reuid", str(entry.pw_uid), "--regid", str(entry.pw_gid),
+                            "--clear-groups", "--"]
+        self.env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        self.env.update(XDG_RUNTIME_DIR=self.runtime, HOME=workdir, WLR_BACKENDS="headless",
+                        WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
+        self.sway = None
+
+    def start_sway(self):
+        config = os.path.join(self.workdir, "sway.config")
+        with open(config, "w") as f:
+            f.write("output HEADLESS-1 resolution 1280x1024\n")
+            for name, (binding, _) in COMBOS.items():
+                f.write("bindsym %s exec touch %s\n" % (binding, os.path.join(self.markers, name)))
+        os.chmod(config, 0o644)
+        self.sway_log = open(os.path.join(self.workdir, "sway.log"), "w")
+        self.sway = subprocess.Popen(self.as_user + ["sway", "--config", config], env=self.env,
+                                     stdout=self.sway_log, stderr=subprocess.STDOUT)
+        socket = lambda: (glob.glob(os.path.join(self.runtime, "wayland-*[0-9]")) or [None])[0]
+        wait_for(lambda: self.sway.poll() is None and socket(), 30, "sway's socket")
+        self.env["WAYLAND_DISPLAY"] = os.path.basename(socket())
+        self.env["SWAYSOCK"] = (glob.glob(os.path.join(self.runtime, "sway-ipc.*")) or [""])[0]
+
+    def wtype(self, *args):
+        subprocess.run(self.as_user + ["wtype"] + list(args), env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+
+    def fired(self, name):
+        return os.path.exists(os.path.join(self.markers, name))
+
+    def clear(self, name):
+        if self.fired(name):
+            os.unlink(os.path.join(self.markers, name))
+
+    def focused(self):
+        """The focused window's name and whether it is full screen, from sway's tree."""
+        import json
+        out = subprocess.run(self.as_user + ["swaymsg", "-t", "get_tree", "-r"], env=self.env,
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
+        try:
+            tree = json.loads(out)
+        except ValueError:
+            return None
+        stack = [tree]
+        while stack:
+            node = stack.pop()
+            if node.get("focused") and node.get("type") in ("con", "floating_con"):
+                return node.get("name"), node.get("fullscreen_mode") == 1
+            stack += node.get("nodes", []) + node.get("floating_nodes", [])
+        return None
+
+    def stop(self):
+        if self.sway and self.sway.poll() is None:
+            self.sway.terminate()
+            self.sway.wait(10)
+
+
+def start_tikko(session, args):
+    # A copy of the program, which the test's user can run wherever the build lies.
+    exe = os.path.join(session.workdir, "tikko")
+    shutil.copy(args.tikko, exe)
+    tikko = Tikko(exe, os.path.abspath(args.assets), session.workdir + "/t")
+    if session.as_user:
+        entry = pwd.getpwnam(USER)
+        os.chown(exe, entry.pw_uid, entry.pw_gid)
+        for root, dirs, files in os.walk(session.workdir + "/t"):
+            for name in [root] + [os.path.join(root, n) for n in dirs + files]:
+                os.chown(name, entry.pw_uid, entry.pw_gid)
+    env = dict(session.env, QT_QPA_PLATFORM="wayland", SDL_AUDIODRIVER="disk", WAYLAND_DEBUG=os.environ.get("TIKKO_WAYLAND_DEBUG", ""),
+               
+               SDL_DISKAUDIOFILE=tikko.out_path, SDL_DISKAUDIOFILEIN=tikko.in_path)
+    tikko.log = open(tikko.log_path, "w")
+    tikko.proc = subprocess.Popen(session.as_user + [tikko.exe], cwd=tikko.progdir, env=env,
+                                  stdout=tikko.log, stderr=subprocess.STDOUT)
+    return tikko
+
+
+def each_binding_fires(session, what):
+    for name, (_, keys) in COMBOS.items():
+        session.clear(name)
+        for _ in range(3):  # the first key of a new virtual keyboard may be lost
+            session.wtype(*keys)
+            try:
+                wait_for(lambda: session.fired(name), 2, "")
+                break
+            except Failure:
+                pass
+        check(session.fired(name), "%s: the binding %s fires" % (what, name))
+        session.clear(name)
+
+
+def run(args):
+    check(all(shutil.which(t) for t in ("sway", "wtype", "swaymsg")), "missing sway, wtype or swaymsg")
+    workdir = tempfile.mkdtemp(prefix="tikko-sway-")
+    os.chmod(workdir, 0o755)
+    session = Session(workdir)
+    tikko = None
+    passed = False
+    try:
+        session.start_sway()
+        each_binding_fires(session, "before the program")
+
+        tikko = start_tikko(session, args)
+        wait_for(lambda: (session.focused() or ("", False)) == ("   Tikko", True), 30,
+                 "the board focused and full screen")
+        time.sleep(1)  # the focus is sway's; the inhibitor is asked for as Qt hears of it
+        for name, (_, keys) in COMBOS.items():
+            for _ in range(TRIES):
+                session.wtype(*keys)
+            time.sleep(0.3)
+            check(not session.fired(name), "%s reached the desktop past the lock" % name)
+            check(session.focused() == ("   Tikko", True), "after %s the board is still in front" % name)
+            tikko.ensure_alive()
+
+        # Typing still reaches the board: the letter is heard.
+        since = tikko.output_frames()
+        session.wtype("a", "a", "a")
+        samples, rate = hearing.read_wav(os.path.join(args.assets, "a.WAV"))
+        need = since + int(len(samples) * OUT_RATE / rate) + OUT_RATE // 10
+        best = [0.0]
+        typed = [time.monotonic()]
+
+        def heard():
+            tikko.ensure_alive()
+            if time.monotonic() - typed[0] > 5:  # a new keyboard's first keys may be lost
+                session.wtype("a")
+                typed[0] = time.monotonic()
+            out = tikko.output(since)
+            if since + len(out) < need:
+                return False
+            best[0] = hearing.find(out, OUT_RATE, samples, rate)[0]
+            return best[0] >= hearing.HEARD
+        wait_for(heard, 30, "the letter a heard (best likeness %.2f)" % best[0])
+
+        # Once the program has ended, the desktop's keys are the desktop's again.
+        tikko.stop()
+        log = tikko.log_text()
+        check("key lock" not in log and "QObject::connect" not in log,
+              "the program ran without complaint: %r" % log[-500:])
+        each_binding_fires(session, "after the program ended")
+        passed = True
+    except Failure as failure:
+        print("FAILED: %s" % failure)
+        if tikko:
+            print("---- program log ----\n" + tikko.log_text()[-3000:])
+        print("---- kept: %s" % workdir)
+    finally:
+        if tikko:
+            tikko.stop()
+        session.stop()
+        if passed:
+            shutil.rmtree(workdir, ignore_errors=True)
+    print("PASSED" if passed else "")
+    return 0 if passed else 1
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tikko", required=True)
+    parser.add_argument("--assets", required=True)
+    return run(parser.parse_args())
+
+
+if __name__ == "__main__":
+    sys.exit(main())
