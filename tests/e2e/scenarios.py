@@ -787,7 +787,8 @@ def zoom(session):
     session.tikko.zoom = None  # the screen's own zoom
     d = session.desktop
     session.tikko.start()
-    wait_for(lambda: d.is_shown(L.BOARD), 30, "the board")
+    # A 4K screen under the sanitizers on a busy machine takes a while to come up.
+    wait_for(lambda: d.is_shown(L.BOARD), 90, "the board")
     shot = zoomed_front(session, L.BOARD, L.BOARD_BACK, tile_rect("C10"), 0x0000FF00, "the board")
     board = zoom_place(session, L.BOARD, L.BOARD_BACK, shot)
     z = board.zoom
