@@ -12,7 +12,7 @@ all=(wav midi icon bmp readme)
 declare -A program=([wav]=fuzz_wav [midi]=fuzz_midi [icon]=fuzz_picture [bmp]=fuzz_picture [readme]=fuzz_readme)
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTIKKO_FUZZ=ON -DTIKKO_BUILD_TESTS=OFF -DTIKKO_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target fuzz_wav fuzz_midi fuzz_picture fuzz_readme >/dev/null
 

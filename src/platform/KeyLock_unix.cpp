@@ -2,17 +2,12 @@
 // (Xwayland included), the compositor's shortcuts inhibitor under Wayland. Qt's platform
 // plugin tells which one this session is. Where neither holds, the program still runs and
 // the log says once why.
-//
-// On every window system the lock also keeps the keyboard's Menu key from opening a context
-// menu: Qt's xcb plugin turns the key into a context-menu request for the focused widget,
-// and a text box's own Undo/Copy/Paste menu would hold every key after it until it closes.
 #include "platform/KeyLock.h"
 #include "platform/KeyLockVariants.h"
+#include "platform/MenuKeyGuard.h"
 
-#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QPointer>
 
 namespace platform {
 
@@ -21,22 +16,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcKeyLock, "tikko.keylock")
 
 bool lockSet = false;
-
-class NoKeyboardContextMenu : public QObject {
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    return lockSet && e->type() == QEvent::ContextMenu &&
-           static_cast<QContextMenuEvent*>(e)->reason() == QContextMenuEvent::Keyboard;
-  }
-};
-
-void watchMenuKey() {
-  static QPointer<NoKeyboardContextMenu> filter;
-  if (filter || !qGuiApp) return;
-  filter = new NoKeyboardContextMenu;
-  filter->setParent(qGuiApp);
-  qGuiApp->installEventFilter(filter);
-}
 
 void sayOnce(const char* why) {
   static bool said = false;
@@ -49,7 +28,7 @@ void sayOnce(const char* why) {
 
 void setKeyLock(bool on, QWidget* window) {
   lockSet = on;
-  watchMenuKey();
+  holdMenuKey(on);
   const QString session = QGuiApplication::platformName();
   if (session == QLatin1String("xcb")) {
     if (!x11::setKeyLock(on, window) && on)

@@ -9,6 +9,7 @@
 #include "platform/KeyLock.h"
 
 #include "platform/KeyHook_win.h"
+#include "platform/MenuKeyGuard.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -55,6 +56,7 @@ void setKeyLock(bool on, QWidget*) {
   }();
   (void)guarded;
   lockSet = on;
+  holdMenuKey(on);
   tellSystem(on);
   if (on)
     startKeyHook();
