@@ -6,6 +6,7 @@
 #include "files/SafeFile.h"
 #include "platform/SingleCopy.h"
 #include "toolkit/ScreenCovers.h"
+#include "toolkit/Zoom.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   qInstallMessageHandler(qtMessages);
   QApplication::setApplicationName(QStringLiteral("Tikko"));
+  // --zoom=1 shows the windows at the size they were drawn for, whatever the screen.
+  tk::takeZoomArgument(QApplication::arguments());
   platform::SingleCopy copy(files::programDirectory());
   if (!copy.isFirst()) {
     std::fputs("Tikko already runs for this user and program directory: its board is brought to "

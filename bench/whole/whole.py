@@ -11,6 +11,9 @@ bare Qt window of the board's kind, floor.cpp), the program, and another build o
 program when --base names one. The machine is shared, so only figures taken in the same
 rounds compare.
 
+(bench/whole/run.sh --screen 1920x1080 picks the X server's screen size; the program shows
+its windows at that screen's zoom.)
+
 With BENCH_DAMAGES=1 in the environment it prints, for each start, when each window mapped
 and every area the X server reported drawn (ms after launch), to see what the start-up waits on.
 
@@ -60,9 +63,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 
 import desktop  # noqa: E402  the e2e harness: window manager, screenshots
 import layout as L  # noqa: E402
-from desktop import px  # noqa: E402
 from program import Tikko, OUT_CHANNELS, SAMPLE  # noqa: E402
-from scenarios import client_top  # noqa: E402
+from scenarios import ZoomPlace, client_top  # noqa: E402
 import hearing  # noqa: E402
 
 # Keys whose sound file starts with sound at once (no lead-in), so that the first non-silent
@@ -438,10 +440,15 @@ def one_run(args, screen, exe, full, keys_done, floor=False):
         window = desktop.Desktop(workdir, workdir, "bench").window(L.BOARD)
         image = desktop.Desktop(workdir, workdir, "bench").screenshot()
         top = client_top(window, image, L.BOARD_BACK)
-        bare = image[top + px(L.BOARD_DESIGN[1]) + 5:, :, :]
-        if top is None or not np.all(bare == np.array(desktop.bgr(L.BOARD_BACK))):
+        if top is None:
             raise SystemExit("the board is not in front after start-up")
-        x0, y0 = window.x, top
+        # The board's design at the screen's zoom (the program's own unless --env TIKKO_ZOOM=...).
+        h, w, _ = image.shape
+        zoom = float(tikko.extra_env.get("TIKKO_ZOOM", min(w / 640, h / 480)))
+        board = ZoomPlace(window.x, top, window.width, window.y + window.height - top, zoom)
+        bare = image[board.point(0, L.BOARD_DESIGN[1] + 75)[1]:, :, :]  # the teddy reaches 75 twips below
+        if not np.all(bare == np.array(desktop.bgr(L.BOARD_BACK))):
+            raise SystemExit("the board is not in front after start-up")
 
         wait_events(screen, ino, launched + 5)
         r["rss_off_mib"], r["pss_off_mib"] = smaps_rollup(pid)
@@ -458,7 +465,7 @@ def one_run(args, screen, exe, full, keys_done, floor=False):
                 period = int(line.split(",")[1].split()[0])
         r["period_frames"] = period
         period_bytes = period * SAMPLE.itemsize * OUT_CHANNELS
-        label = (x0 + px(L.LABEL1[0]), y0 + px(L.LABEL1[1]), 10000, px(L.LABEL1_HEIGHT))
+        label = board.point(*L.LABEL1) + (10000, board.edge(L.LABEL1_HEIGHT))
 
         def on_label(d):
             _, x, y, w, h = d
@@ -499,7 +506,7 @@ def one_run(args, screen, exe, full, keys_done, floor=False):
         r["key_screen_ms"] = median(screen_ms)
 
         def centre(rect):
-            return x0 + px(rect[0]) + px(rect[2]) // 2, y0 + px(rect[1]) + px(rect[3]) // 2
+            return board.centre(*rect)
         tunes = [centre(L.LABEL7), centre(LABEL8), centre(LABEL9)]
         stop_music = centre(L.STOPMUSIC)
         lead_in = [midi_first_note_s(tikko.asset("music%d.mid" % n)) for n in (1, 2, 3)]

@@ -28,13 +28,13 @@ TitleWindow::TitleWindow(tk::Windows& windows) : windows_(windows) {
   setGeometry(tk::twipsRect(1920, 1170, 8445, 6195));
   client()->setMouseTracking(true);
 
-  // The title bitmap, drawn unscaled from the top-left.
+  // The title bitmap, from the design's top-left corner, at its own size times the zoom.
   auto* picture = new tk::Image(client());
   picture->setObjectName(QStringLiteral("picture"));
   picture->setStretch(false);
   picture->setAttribute(Qt::WA_TransparentForMouseEvents);
   picture->setPicture(tk::readPicture(QStringLiteral(":/stored/title.bmp")));
-  picture->move(0, 0);
+  picture->move(client()->designOrigin());
 
   tk::buildControls(client(), title);
   goButton_ = tk::control<tk::Button>(this, "Command1");

@@ -174,7 +174,7 @@ void ChalkBoardWindow::mouseMove(int x, int y) {
   surface_->setDrawWidth(std::int16_t(brush));
   surface_->setDrawColor(tk::BgrColor(colorc));
   // Dots are not joined: a fast stroke leaves gaps.
-  if (drawing) surface_->dot(QPoint(tk::toPixels(x), tk::toPixels(y)));
+  if (drawing) surface_->dot(QPoint(x, y));
 }
 
 void ChalkBoardWindow::mouseUp() { drawing = false; }
@@ -194,14 +194,17 @@ void ChalkBoardWindow::wipe() { surface_->wipe(); }
 void ChalkBoardWindow::fitFrame() {
   // The window is hidden at load: lay it out now to learn its inner area.
   if (layout()) layout()->activate();
-  const QSize inner(tk::toTwips(surface_->width()), tk::toTwips(surface_->height()));
-  toolFrame_->setGeometry(tk::twipsRect(0, frameTop, inner.width(), inner.height() - frameTop));
+  surface_->followSize();
+  QRect area = surface_->designArea();
+  area.setTop(surface_->placeFor(0, frameTop, 0, 0).top());
+  toolFrame_->setGeometry(area);
 }
 
 // The inner area changes once the window system gives the frame its share of the window:
-// the frame follows, so it always reaches the window's edges.
+// the frame follows, so it always reaches the design area's edges.
 bool ChalkBoardWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == surface_ && event->type() == QEvent::Resize && toolFrame_) fitFrame();
+  if (watched == surface_ && event->type() == QEvent::Resize && toolFrame_)
+    fitFrame();
   return tk::Form::eventFilter(watched, event);
 }
 

@@ -1,8 +1,11 @@
 #include "chalkboard/ChalkSurface.h"
 
+#include "toolkit/Zoom.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 ChalkSurface::ChalkSurface(QWidget* parent) : tk::ClientArea(parent) {
   // The image covers the whole area: no background fill under it.
@@ -46,8 +49,11 @@ void ChalkSurface::fitImage() {
 void ChalkSurface::dot(QPoint centre) {
   if (image_.isNull()) fitImage();
   const qreal ratio = image_.devicePixelRatio();
-  const int width = std::max(1, int(drawWidth_ * ratio + 0.5));
-  const QPoint c(int(centre.x() * ratio), int(centre.y() * ratio));
+  const int width = std::max(1, int(drawWidth_ * tk::zoom() * ratio + 0.5));
+  // Twips from a pointer's pixel come back to within a few hundredths of that pixel.
+  constexpr double backToPixel = 0.25;
+  const QPointF at = fromDesignTwips(centre) * ratio;
+  const QPoint c(int(std::floor(at.x() + backToPixel)), int(std::floor(at.y() + backToPixel)));
   // The box of `width` pixels centred on the pointer's pixel (odd widths exactly, even
   // widths half a pixel up and left); a pixel belongs to the dot when its centre lies in
   // the circle inscribed in the box.

@@ -17,14 +17,14 @@ class ChalkSurface : public tk::ClientArea {
   // The colour of the board; setting it wipes the board.
   void setBackground(tk::BgrColor color);
   tk::BgrColor background() const { return background_; }
-  // The chalk's colour and width in pixels (the window's drawing colour and width).
+  // The chalk's colour and width in design pixels (the window's drawing colour and width).
   void setDrawColor(tk::BgrColor color) { drawColor_ = color; }
   tk::BgrColor drawColor() const { return drawColor_; }
   void setDrawWidth(int pixels) { drawWidth_ = pixels; }
   int drawWidth() const { return drawWidth_; }
 
-  // One round dot in the drawing colour, drawWidth pixels across, centred on `centre`
-  // (in the widget's pixels). Only the dot's rectangle is repainted.
+  // One round dot in the drawing colour, drawWidth design pixels across (at the zoom), centred
+  // on `centre`, a design point in twips. Only the dot's rectangle is repainted.
   void dot(QPoint centre);
   // Everything drawn is gone; the background stays.
   void wipe();

@@ -270,13 +270,21 @@ std::int16_t& ColorsShapesWindow::pictureFlag(int column) {
   return column == triangleFiles ? tri : column == diamondFiles ? dia : str;
 }
 
+// A picture that cannot be read leaves the display empty: the picture it showed before is
+// another colour's or another shape's, and would answer the child wrongly.
+void ColorsShapesWindow::showPicture(const QString& path) {
+  if (!tk::loadPicture(displayPicture_, path)) {
+    displayPicture_->setPicture(QPixmap());
+    displayPicture_->setPictureSource(QString());
+  }
+}
+
 void ColorsShapesWindow::colourClick(int row) {
   const ColourRow& colour = colours[row];
   const QString name = QString::fromLatin1(colour.name);
   const auto loadFile = [&](PictureColumn column) {
     for (const auto& files : pictureFiles) {
-      if (name == QLatin1String(files.colour))
-        tk::loadPicture(displayPicture_, nowDir + QString::fromLatin1(files.file[column]));
+      if (name == QLatin1String(files.colour)) showPicture(nowDir + QString::fromLatin1(files.file[column]));
     }
   };
   // A picture shape shown takes the new colour's picture.
@@ -308,8 +316,7 @@ void ColorsShapesWindow::pictureShapeClick(int row) {
   pictureFlag(shape.column) = 2;
   // Every name is compared; cc holds exactly one of them.
   for (const auto& files : pictureFiles) {
-    if (cc == QLatin1String(files.colour))
-      tk::loadPicture(displayPicture_, nowDir + QString::fromLatin1(files.file[shape.column]));
+    if (cc == QLatin1String(files.colour)) showPicture(nowDir + QString::fromLatin1(files.file[shape.column]));
   }
   tk::sound(choiceSound_);
 }

@@ -52,6 +52,7 @@ class ColorsShapesWindow : public tk::Form {
   void colourClick(int row);
   void drawnShapeClick(int row);
   void pictureShapeClick(int row);
+  void showPicture(const QString& path);  // in the display; empty when it cannot be read
   std::int16_t& pictureFlag(int column);
 
   tk::Windows& windows_;  // the window set, which owns this window

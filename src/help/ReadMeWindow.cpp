@@ -69,7 +69,8 @@ ReadMeWindow::ReadMeWindow() {
   setObjectName(QStringLiteral("ReadMe"));
   setCaption(QStringLiteral("Read Me"));
   setFixedNoControlBox();
-  setGeometry(tk::twipsRect(765, 855, 9075, 6825));
+  // Its size as designed, zoomed: the window manager need not grant the maximised state.
+  setDesignGeometry(765, 855, 9075, 6825);
 
   tk::buildControls(client(), readMeControls);
   done_ = tk::control<tk::Button>(this, "Command1");

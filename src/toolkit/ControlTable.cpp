@@ -2,7 +2,9 @@
 
 #include "media/MediaControl.h"
 #include "toolkit/MultiLineBox.h"
+#include "toolkit/Form.h"
 #include "toolkit/Pictures.h"
+#include "toolkit/Zoom.h"
 
 #include <QApplication>
 #include <QHash>
@@ -14,7 +16,7 @@ namespace tk {
 QFont makeFont(const Font& font, const QFont& fallback) {
   if (!font.family) return fallback;
   QFont f(QString::fromLatin1(font.family));
-  f.setPointSizeF(font.points);
+  f.setPointSizeF(font.points * zoom());
   f.setBold(font.bold);
   f.setStyleHint(QFont::SansSerif);
   return f;
@@ -30,6 +32,14 @@ void useDefaultForeColor(QWidget* w) {
   for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
     p.setColor(role, standard.color(role));
   w->setPalette(p);
+}
+
+// The font of a row that names none: the window's own, which a window that sets one has made
+// with makeFont, at the zoom already; the toolkit's default is zoomed here.
+QFont defaultFont(const QWidget* client) {
+  QFont f = client->font();
+  if (zoom() != 1 && !client->testAttribute(Qt::WA_SetFont) && f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * zoom());
+  return f;
 }
 
 BgrColor systemText() { return fromRgb(QApplication::palette().color(QPalette::WindowText).rgb()); }
@@ -54,13 +64,14 @@ QWidget* create(const ControlSpec& row, QWidget* parent) {
       auto* w = new Shape(parent);
       w->setKind(row.shape);
       w->setFillColor(row.fill);
-      w->setBorder(row.border == noColor ? 0 : row.border, row.borderWidth);
+      w->setBorder(row.border == noColor ? 0 : row.border, zoomedWidth(row.borderWidth));
       return w;
     }
     case Kind::Image: {
       auto* w = new Image(parent);
       w->setStretch(row.stretch);
-      if (row.picture) w->setPicture(readPicture(QString::fromLatin1(row.picture)));
+      if (row.picture)
+        w->setPicture(readPicture(QString::fromLatin1(row.picture), zoomedRect(0, 0, row.width, row.height).size()));
       return w;
     }
     case Kind::TextBox:
@@ -120,8 +131,11 @@ void buildControls(QWidget* client, std::span<const ControlSpec> table) {
     QWidget* w = create(row, parent);
     if (row.fore == noColor && row.kind != Kind::Device) useDefaultForeColor(w);
     w->setObjectName(QString::fromLatin1(row.name));
-    w->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
-    w->setFont(makeFont(row.font, client->font()));
+    auto* area = qobject_cast<ClientArea*>(client);
+    w->setGeometry(parent == client && area ? area->placeFor(row.left, row.top, row.width, row.height)
+                                            : zoomedRect(row.left, row.top, row.width, row.height));
+    w->setFont(makeFont(row.font, defaultFont(client)));
+    if (row.kind == Kind::ReadOnlyBox) static_cast<TextBox*>(w)->fitCaption();
     if (row.pointer) {
       if (auto cursor = readCursor(QString::fromLatin1(row.pointer))) w->setCursor(*cursor);
     }

@@ -1,7 +1,10 @@
 #include "toolkit/Controls.h"
 
+#include "toolkit/Zoom.h"
+
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 namespace tk {
 
@@ -117,14 +120,17 @@ Image::Image(QWidget* parent) : QWidget(parent) {}
 
 void Image::setPicture(const QPixmap& picture) {
   picture_ = picture;
-  if (!stretch_ && !picture_.isNull()) resize(picture_.deviceIndependentSize().toSize());
+  if (!stretch_ && !picture_.isNull()) {
+    const QSizeF size = picture_.deviceIndependentSize() * zoom();
+    resize(QSize(int(std::lround(size.width())), int(std::lround(size.height()))));
+  }
   update();
 }
 
 void Image::paintEvent(QPaintEvent*) {
   if (picture_.isNull()) return;
   QPainter p(this);
-  if (stretch_) {
+  if (stretch_ || zoom() != 1) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawPixmap(rect(), picture_);
   } else {
@@ -151,6 +157,18 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
 
 void TextBox::setBackColor(BgrColor color) { setRole(this, QPalette::Base, color); }
 void TextBox::setForeColor(BgrColor color) { setRole(this, QPalette::Text, color); }
+
+void TextBox::fitCaption() {
+  // QLineEdit keeps two pixels free on either side of its text and one for the text cursor.
+  constexpr int lineEditMargins = 2 * 2 + 1;
+  constexpr double smallestPoints = 4;
+  const int room = contentsRect().width() - lineEditMargins;
+  QFont f = font();
+  while (QFontMetrics(f).horizontalAdvance(text()) > room && f.pointSizeF() > smallestPoints)
+    f.setPointSizeF(f.pointSizeF() - 0.25);
+  if (f != font()) setFont(f);
+  setCursorPosition(0);
+}
 
 void TextBox::mousePressEvent(QMouseEvent* e) {
   clicks_.press();

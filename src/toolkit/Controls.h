@@ -89,7 +89,7 @@ class Shape : public QWidget {
 };
 
 // A picture. Stretched, it fills the control; otherwise the control takes the picture's
-// size with its top-left corner fixed.
+// size at the zoom with its top-left corner fixed. Scaled pictures are drawn smoothly.
 class Image : public QWidget {
   Q_OBJECT
  public:
@@ -125,6 +125,9 @@ class TextBox : public QLineEdit {
   explicit TextBox(QWidget* parent = nullptr);
   void setBackColor(BgrColor color);
   void setForeColor(BgrColor color);
+  // A read-only caption shows whole, from its first letter: the font shrinks until the text
+  // fits the box's width (a box scrolls a text too long for it, and the first letters go).
+  void fitCaption();
 
  signals:
   void Change();  // every change of the text, at once (nested when a handler changes it)

@@ -3,8 +3,10 @@
 #include "platform/ControlBox.h"
 #include "platform/TaskBar.h"
 #include "toolkit/Keys.h"
+#include "toolkit/Zoom.h"
 
 #include <QCloseEvent>
+#include <cmath>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -40,11 +42,6 @@ namespace {
 // a thin border and a title bar.
 constexpr QMargins assumedFrame(4, 24, 4, 4);
 
-QPoint twipsAt(const QMouseEvent* e) {
-  const QPoint p = e->position().toPoint();
-  return QPoint(toTwips(p.x()), toTwips(p.y()));
-}
-
 }  // namespace
 
 QSize screenTwips() {
@@ -61,6 +58,53 @@ FormWatch& FormWatch::instance() {
 // ---- ClientArea ----------------------------------------------------------
 
 ClientArea::ClientArea(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+
+QRect ClientArea::designArea() const {
+  const QSize design = zoomedDesign();
+  QRect area = rect();
+  if (origin_.x() > 0) area = QRect(origin_.x(), area.top(), design.width(), area.height());
+  if (origin_.y() > 0) area = QRect(area.left(), origin_.y(), area.width(), design.height());
+  return area;
+}
+
+QRect ClientArea::placeFor(int left, int top, int width, int height) const {
+  return zoomedRect(left, top, width, height).translated(origin_);
+}
+
+QPoint ClientArea::toDesignTwips(QPointF pixel) const {
+  const QPoint p = pixel.toPoint() - origin_;
+  const double z = zoom();
+  if (z == 1) return QPoint(toTwips(p.x()), toTwips(p.y()));
+  return QPoint(int(std::lround(p.x() * twipsPerPixel / z)), int(std::lround(p.y() * twipsPerPixel / z)));
+}
+
+QPointF ClientArea::fromDesignTwips(QPoint twips) const {
+  const double scale = zoom() / twipsPerPixel;
+  return QPointF(origin_) + QPointF(twips) * scale;
+}
+
+// At zoom 1 the design stays at the corner, as it was drawn: a larger window shows more
+// of its background to the right and below.
+void ClientArea::followSize() {
+  QPoint origin;
+  if (zoom() != 1) {
+    const QSize design = zoomedDesign();
+    origin = QPoint(std::max(0, (width() - design.width()) / 2), std::max(0, (height() - design.height()) / 2));
+  }
+  if (origin == origin_) return;
+  const QPoint shift = origin - origin_;
+  origin_ = origin;
+  for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    control->move(control->pos() + shift);
+  emit DesignMoved();
+}
+
+void ClientArea::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  followSize();
+}
+
+QPoint ClientArea::twipsAt(const QMouseEvent* e) const { return toDesignTwips(e->position()); }
 
 void ClientArea::mousePressEvent(QMouseEvent* e) {
   const QPoint t = twipsAt(e);
@@ -180,6 +224,20 @@ void Form::applyOuterSize() {
 }
 
 void Form::setPlace(int leftTwips, int topTwips) { move(toPixels(leftTwips), toPixels(topTwips)); }
+
+void Form::setDesignGeometry(int leftTwips, int topTwips, int widthTwips, int heightTwips) {
+  if (zoom() == 1) {
+    setGeometry(twipsRect(leftTwips, topTwips, widthTwips, heightTwips));
+    return;
+  }
+  const QSize size = zoomedRect(0, 0, widthTwips, heightTwips).size();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect free = screen ? screen->availableGeometry() : QRect(QPoint(), size);
+  const QSize outer = size.grownBy(assumedFrame);
+  const QPoint corner(free.left() + std::max(0, (free.width() - outer.width()) / 2) + assumedFrame.left(),
+                      free.top() + std::max(0, (free.height() - outer.height()) / 2) + assumedFrame.top());
+  setGeometry(QRect(corner, size));
+}
 
 void Form::fillScreen() {
   const QSize screen = screenTwips();

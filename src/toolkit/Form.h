@@ -15,12 +15,31 @@
 namespace tk {
 
 // The client area: raises the window's own mouse events (a click that no control takes).
+// It shows the window's design at the zoom (toolkit/Zoom.h), centred where the area is larger
+// than the zoomed design, and from its top-left corner where it is not; the margins show the
+// area's background. Places given to and by it are in design twips.
 class ClientArea : public QWidget {
   Q_OBJECT
  public:
   explicit ClientArea(QWidget* parent = nullptr);
 
+  // Where the design's top-left corner lies in the area, in pixels; (0, 0) at zoom 1.
+  QPoint designOrigin() const { return origin_; }
+  // The area without its margins, in pixels.
+  QRect designArea() const;
+  // A design rectangle in twips as a place for a control that lies directly in the area.
+  QRect placeFor(int left, int top, int width, int height) const;
+  // A point of the area, in pixels, in design twips, and back.
+  QPoint toDesignTwips(QPointF pixel) const;
+  QPointF fromDesignTwips(QPoint twips) const;
+  // Moves the design to where the area's present size puts it, the controls with it. The
+  // area does so by itself as it is resized; a handler that lays the window out before it is
+  // shown calls it first.
+  void followSize();
+
  signals:
+  // The design has been moved to follow a new size of the area (and its controls with it).
+  void DesignMoved();
   void Click();
   void MouseDown(Qt::MouseButtons buttons, int x, int y);  // x, y in twips
   void MouseMove(Qt::MouseButtons buttons, int x, int y);
@@ -31,8 +50,12 @@ class ClientArea : public QWidget {
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
+  QPoint twipsAt(const QMouseEvent* e) const;
+
+  QPoint origin_;
   bool afterDouble_ = false;
 };
 
@@ -65,6 +88,9 @@ class Form : public QMainWindow {
   // window's frame. We cut it ourselves: some window systems grant anything asked.
   void setSize(double widthTwips, double heightTwips);
   void setPlace(int leftTwips, int topTwips);
+  // The window's place and size as designed for the 640x480 screen (client area, twips). At
+  // another zoom the size is zoomed and the window centred on the screen, frame included.
+  void setDesignGeometry(int leftTwips, int topTwips, int widthTwips, int heightTwips);
 
   // Asks for 100 times the screen, reads back the granted size and centres it on the
   // screen (left and top may be negative).

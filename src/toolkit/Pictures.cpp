@@ -2,11 +2,13 @@
 
 #include "files/SafeFile.h"
 #include "toolkit/Controls.h"
+#include "toolkit/Zoom.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QWidget>
+#include <cmath>
 
 namespace tk {
 
@@ -28,8 +30,21 @@ std::optional<QByteArray> readSmallFile(const QString& path) {
   return files::readRegularFile(path, files::maxPictureBytes);
 }
 
-// Decodes every image of the data and keeps the largest (icons hold several sizes).
-QImage decodeLargest(const QByteArray& data, const QByteArray& format) {
+// The smallest image at least `drawn` in both directions, else the largest.
+bool nearer(const QImage& candidate, const QImage& best, QSize drawn) {
+  const auto area = [](const QImage& i) { return qint64(i.width()) * i.height(); };
+  if (best.isNull()) return true;
+  const auto covers = [&](const QImage& i) {
+    return drawn.isValid() && i.width() >= drawn.width() && i.height() >= drawn.height();
+  };
+  if (covers(candidate) && covers(best)) return area(candidate) < area(best);
+  if (covers(candidate) != covers(best)) return covers(candidate);
+  return area(candidate) > area(best);
+}
+
+// Decodes every image of the data and keeps the one nearest the drawn size (icons hold
+// several sizes).
+QImage decodeNearest(const QByteArray& data, const QByteArray& format, QSize drawn) {
   QBuffer buffer;
   buffer.setData(data);
   buffer.open(QIODevice::ReadOnly);
@@ -42,7 +57,7 @@ QImage decodeLargest(const QByteArray& data, const QByteArray& format) {
     if (i > 0 && !reader.jumpToImage(i)) break;
     const QImage img = reader.read();
     if (img.isNull()) continue;
-    if (qint64(img.width()) * img.height() > qint64(best.width()) * best.height()) best = img;
+    if (nearer(img, best, drawn)) best = img;
   }
   return best;
 }
@@ -56,27 +71,29 @@ QByteArray formatOf(const QByteArray& data) {
   return {};
 }
 
-QImage decode(const QByteArray& data) {
+QImage decode(const QByteArray& data, QSize drawn = {}) {
   const QByteArray format = formatOf(data);
   if (format == "cur") {
     // Qt's icon reader takes cursor files when told they are icons: same layout.
     QByteArray asIcon = data;
     asIcon[2] = 1;
-    return decodeLargest(asIcon, "ico");
+    return decodeNearest(asIcon, "ico", drawn);
   }
-  return decodeLargest(data, format);
+  return decodeNearest(data, format, drawn);
 }
+
+constexpr int standardPointerSizes[] = {32, 48, 64, 96, 128};
 
 }  // namespace
 
-QPixmap readPicture(const QString& path) {
+QPixmap readPicture(const QString& path, QSize drawn) {
   const auto data = readSmallFile(path);
   if (!data) return {};
-  return QPixmap::fromImage(decode(*data));
+  return QPixmap::fromImage(decode(*data, drawn));
 }
 
 bool loadPicture(Image* image, const QString& path) {
-  const QPixmap picture = readPicture(path);
+  const QPixmap picture = readPicture(path, image->stretch() ? image->size() : QSize());
   if (picture.isNull()) return false;
   image->setPicture(picture);
   image->setPictureSource(path);
@@ -95,12 +112,26 @@ std::optional<QPoint> cursorHotSpot(const QByteArray& data) {
 std::optional<QCursor> readCursor(const QString& path) {
   const auto data = readSmallFile(path);
   if (!data) return std::nullopt;
-  const QImage image = decode(*data);
+  QImage image = decode(*data);
   if (image.isNull()) return std::nullopt;
   QPoint hot = cursorHotSpot(*data).value_or(QPoint(0, 0));
   hot.setX(std::clamp(hot.x(), 0, image.width() - 1));
   hot.setY(std::clamp(hot.y(), 0, image.height() - 1));
+  if (zoom() != 1) {
+    const int side = standardPointerSize(std::max(image.width(), image.height()) * zoom());
+    const double scale = double(side) / std::max(image.width(), image.height());
+    image = image.scaled(QSize(int(std::lround(image.width() * scale)), int(std::lround(image.height() * scale))),
+                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    hot = QPoint(std::min(int(hot.x() * scale), image.width() - 1), std::min(int(hot.y() * scale), image.height() - 1));
+  }
   return QCursor(QPixmap::fromImage(image), hot.x(), hot.y());
+}
+
+int standardPointerSize(double pixels) {
+  int best = standardPointerSizes[0];
+  for (const int size : standardPointerSizes)
+    if (std::abs(size - pixels) < std::abs(best - pixels)) best = size;
+  return best;
 }
 
 bool loadPointer(QWidget* widget, const QString& path) {

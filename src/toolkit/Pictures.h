@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QPixmap>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <optional>
 
@@ -15,8 +16,10 @@ namespace tk {
 
 class Image;
 
-// An icon's largest image, or a bitmap; a null pixmap when the file cannot be read.
-QPixmap readPicture(const QString& path);
+// A bitmap, or an icon's image nearest the size it is drawn at: the smallest that is at least
+// `drawn` (only ever scaled down), else the largest; any size given, the largest. A null pixmap
+// when the file cannot be read.
+QPixmap readPicture(const QString& path, QSize drawn = {});
 
 // Puts the picture of `path` into `image`; on failure the image keeps what it showed.
 bool loadPicture(Image* image, const QString& path);
@@ -25,8 +28,12 @@ bool loadPicture(Image* image, const QString& path);
 // nothing when the data is not a cursor file.
 std::optional<QPoint> cursorHotSpot(const QByteArray& data);
 
-// A pointer from a cursor file (its own hot spot) or an icon (hot spot top-left).
+// A pointer from a cursor file (its own hot spot) or an icon (hot spot top-left), scaled to the
+// standard pointer size nearest its size at the zoom.
 std::optional<QCursor> readCursor(const QString& path);
+
+// The standard pointer size (32, 48, 64, 96 or 128 pixels) nearest `pixels`.
+int standardPointerSize(double pixels);
 
 // Gives `widget` the pointer of `path`; on failure the widget keeps the pointer it had.
 bool loadPointer(QWidget* widget, const QString& path);

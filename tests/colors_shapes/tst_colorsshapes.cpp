@@ -101,8 +101,8 @@ class ColorsShapesTest : public QObject {
   void otherClicksChangeNothing();
   void everyChoiceRingsTheChoiceSound_data();
   void everyChoiceRingsTheChoiceSound();
-  void unreadablePictureKeepsTheLastOne_data();
-  void unreadablePictureKeepsTheLastOne();
+  void unreadablePictureLeavesTheDisplayEmpty_data();
+  void unreadablePictureLeavesTheDisplayEmpty();
   void everyClickWorksWithoutAnyFile();
   void bundledPicturesAllLoad();
   void unloadClosesBothDevices();
@@ -382,31 +382,28 @@ void ColorsShapesTest::everyChoiceRingsTheChoiceSound() {
   QCOMPARE(timesHeard("hono2.WAV"), honos);
 }
 
-// A picture file that is missing or cannot be read leaves the picture shown before; the
-// display stays one picture, and the colour is taken all the same.
-void ColorsShapesTest::unreadablePictureKeepsTheLastOne_data() {
+// A picture file that is missing or cannot be read leaves the display empty: the picture shown
+// before is another colour's or shape's. The colour is taken all the same.
+void ColorsShapesTest::unreadablePictureLeavesTheDisplayEmpty_data() {
   QTest::addColumn<QString>("broken");
   QTest::addColumn<QByteArray>("bytes");  // empty: the file is missing
   QTest::addColumn<QStringList>("clicks");
-  QTest::addColumn<QString>("source");
   QTest::addColumn<QString>("cc");
-  QTest::newRow("colour: missing") << "strred.bmp" << QByteArray() << QStringList{"Star", "Red"}
-                                   << "stryel.bmp" << "red";
+  // Each shows another picture first, which must not stay on in place of the broken one.
+  QTest::newRow("colour: missing") << "strred.bmp" << QByteArray() << QStringList{"Star", "Red"} << "red";
   QTest::newRow("colour: not a picture") << "strred.bmp" << QByteArray("not a bitmap at all")
-                                         << QStringList{"Star", "Red"} << "stryel.bmp" << "red";
+                                         << QStringList{"Star", "Red"} << "red";
   QTest::newRow("shape: missing") << "diagreen.bmp" << QByteArray() << QStringList{"Green", "Star", "Diamond"}
-                                  << "strgreen.bmp" << "green";
+                                  << "green";
   QTest::newRow("shape: empty file") << "diagreen.bmp" << QByteArray("") << QStringList{"Green", "Star", "Diamond"}
-                                     << "strgreen.bmp" << "green";
-  QTest::newRow("first picture missing") << "triyel.bmp" << QByteArray() << QStringList{"Triangle"} << ""
-                                         << "yellow";
+                                     << "green";
+  QTest::newRow("first picture missing") << "triyel.bmp" << QByteArray() << QStringList{"Triangle"} << "yellow";
 }
 
-void ColorsShapesTest::unreadablePictureKeepsTheLastOne() {
+void ColorsShapesTest::unreadablePictureLeavesTheDisplayEmpty() {
   QFETCH(QString, broken);
   QFETCH(QByteArray, bytes);
   QFETCH(QStringList, clicks);
-  QFETCH(QString, source);
   QFETCH(QString, cc);
   fixture_->dir().remove(broken);
   if (!bytes.isNull()) fixture_->dir().writeBytes(broken, bytes);
@@ -414,7 +411,8 @@ void ColorsShapesTest::unreadablePictureKeepsTheLastOne() {
   clickAll(clicks);
   QVERIFY(!find<tk::Image>(form(), "Image1")->isHidden());
   QVERIFY(find<tk::Shape>(form(), "Shape1")->isHidden());
-  QCOMPARE(find<tk::Image>(form(), "Image1")->pictureSource(), source.isEmpty() ? QString() : fixture_->dir().file(source));
+  QVERIFY(find<tk::Image>(form(), "Image1")->picture().isNull());
+  QCOMPARE(find<tk::Image>(form(), "Image1")->pictureSource(), QString());
   QCOMPARE(form().chosenColour(), cc);
 }
 

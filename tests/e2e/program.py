@@ -24,8 +24,10 @@ SAMPLE = np.dtype("<f4")
 
 
 class Tikko:
-    def __init__(self, exe, assets, workdir):
+    def __init__(self, exe, assets, workdir, zoom="1"):
         self.exe = exe
+        # The scenarios of the design's exact places run at zoom 1; None: the screen's zoom.
+        self.zoom = zoom
         self.workdir = workdir
         self.progdir = os.path.join(workdir, "program")
         self.runtime = os.path.join(workdir, "runtime")
@@ -56,6 +58,9 @@ class Tikko:
                    HOME=os.path.join(self.workdir, "home"),
                    SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.out_path,
                    SDL_DISKAUDIOFILEIN=self.in_path)
+        env.pop("TIKKO_ZOOM", None)
+        if self.zoom is not None:
+            env["TIKKO_ZOOM"] = self.zoom
         os.makedirs(env["HOME"], exist_ok=True)
         return env
 

@@ -673,3 +673,230 @@ def read_me(session):
     wait_board(session, "the board in front after Done")
     open_instructions(session, board)
     check(d.window(L.READ_ME).wid == readme.wid, "the same Read Me window again")
+
+
+# ---- the zoom: every window's design scaled to the screen ---------------------------
+
+# The screens the zoom scenario runs on, each on an X server of its own (TIKKO_ZOOM_SCREENS
+# names others, to try one size while working on it), and the tiles whose
+# centre and four corners it clicks there: the ends of the rows, where a wrong scale or
+# origin shows most.
+ZOOM_SCREENS = [s for s in os.environ.get("TIKKO_ZOOM_SCREENS", "").split() if s] or ["640x480", "800x600", "1024x768", "1280x1024", "1920x1080", "2560x1440", "3840x2160"]
+ZOOM_CLICKED_TILES = ["A", "I", "S", "C10"]
+SHAPE1 = (360, 1320, 8895, 3495)  # the yellow outline around the tiles
+
+
+def _half_up(value):
+    return int(np.floor(value + 0.5))
+
+
+class ZoomPlace:
+    """Design twips on a client area that shows the 640x480 design at `zoom`, centred where
+    the area is larger than it (as the program lays it out)."""
+
+    def __init__(self, x0, y0, width, height, zoom):
+        self.zoom = zoom
+        self.x0, self.y0, self.width = x0, y0, width
+        self.design = (_half_up(640 * zoom), _half_up(480 * zoom))
+        self.ox = x0 + (max(0, (width - self.design[0]) // 2) if zoom != 1 else 0)
+        self.oy = y0 + (max(0, (height - self.design[1]) // 2) if zoom != 1 else 0)
+
+    def edge(self, twips):
+        return _half_up(self.zoom * twips / 15)
+
+    def point(self, left, top):
+        return (self.ox + self.edge(left), self.oy + self.edge(top))
+
+    def rect(self, left, top, width, height, inset=0):
+        x, y = self.point(left, top)
+        x1, y1 = self.point(left + width, top + height)
+        return (x + inset, y + inset, x1 - x - 2 * inset, y1 - y - 2 * inset)
+
+    def centre(self, left, top, width, height):
+        x, y, w, h = self.rect(left, top, width, height)
+        return (x + w // 2, y + h // 2)
+
+
+def zoom_place(session, title, back_colour, image):
+    window = session.desktop.window(title)
+    top = client_top(window, image, back_colour)
+    check(top is not None, "the client area of /%s/ shows its background" % title)
+    h, w, _ = image.shape
+    zoom = min(w / 640, h / 480)
+    return ZoomPlace(window.x, top, window.width, window.y + window.height - top, zoom)
+
+
+def run_of(line, rgb, around, tolerance=8):
+    """The run of pixels of colour rgb along a line of pixels that contains index `around`:
+    (first, end), or None when that pixel is not of the colour."""
+    same = np.all(np.abs(line.astype(int) - np.array(rgb)) <= tolerance, axis=1)
+    if not same[around]:
+        return None
+    first, end = around, around + 1
+    while first > 0 and same[first - 1]:
+        first -= 1
+    while end < len(same) and same[end]:
+        end += 1
+    return first, end
+
+
+def first_of(line, rgb, start, tolerance=8):
+    """The index of the first pixel of colour rgb along a line of pixels, from `start` on."""
+    same = np.all(np.abs(line[max(0, start):].astype(int) - np.array(rgb)) <= tolerance, axis=1)
+    found = np.flatnonzero(same)
+    check(len(found) > 0, "colour %r along the line from %d" % (rgb, start))
+    return max(0, start) + int(found[0])
+
+
+def measured_rect(image, rect, rgb):
+    """The rectangle of colour rgb seen along the row and the column two pixels inside the
+    upper-left corner of `rect` (where a caption leaves the fill alone): (x, y, w, h)."""
+    x, y, w, h = rect
+    px_, py_ = x + 2, y + 2
+    across = run_of(image[py_, :], rgb, px_)
+    down = run_of(image[:, px_], rgb, py_)
+    check(across and down, "colour %r at %d,%d" % (rgb, px_, py_))
+    return (across[0], down[0], across[1] - across[0], down[1] - down[0])
+
+
+def ink_columns(image, rect, background):
+    """The columns of rect that hold any pixel far from the background colour."""
+    part = crop(image, rect).astype(int)
+    far = np.any(np.abs(part - np.array(bgr(background))) > 60, axis=2)
+    return np.flatnonzero(far.any(axis=0))
+
+
+def zoomed_front(session, title, back_colour, rect, colour, what):
+    """Waits until the window shows the control `rect` in its colour at its zoomed place."""
+    d = session.desktop
+
+    def drawn(image):
+        session.tikko.ensure_alive()
+        if client_top(d.window(title), image, back_colour) is None:
+            return False
+        return shows_colour(image, zoom_place(session, title, back_colour, image).rect(*rect, inset=4), colour, 0.5)
+    return d.wait_screen(drawn, 30, what + " drawn at the zoom")
+
+
+def tile_rect(name):
+    return L.tile_rect(name)
+
+
+@scenario
+def zoom(session):
+    session.tikko.zoom = None  # the screen's own zoom
+    d = session.desktop
+    session.tikko.start()
+    # A 4K screen under the sanitizers on a busy machine takes a while to come up.
+    wait_for(lambda: d.is_shown(L.BOARD), 90, "the board")
+    shot = zoomed_front(session, L.BOARD, L.BOARD_BACK, tile_rect("C10"), 0x0000FF00, "the board")
+    board = zoom_place(session, L.BOARD, L.BOARD_BACK, shot)
+    z = board.zoom
+    h, w, _ = shot.shape
+    label = "%dx%d" % (w, h)
+    d.save(shot, "board-" + label)
+
+    # The design fills the screen in one dimension and is centred in the other: the yellow
+    # outline's place in the screenshot tells where the design lies.
+    want = board.rect(*SHAPE1)
+    outline = (first_of(shot[want[1] + want[3] // 2, :], bgr(0x0000FFFF), want[0] - 10),
+               first_of(shot[:, want[0] + want[2] // 2], bgr(0x0000FFFF), want[1] - 10))
+    design_left = outline[0] - (z * SHAPE1[0] / 15)
+    design_right = design_left + 640 * z
+    check(abs(outline[0] - want[0]) <= 1 and abs(outline[1] - want[1]) <= 1,
+          "the tiles' outline at %r, not at %r" % (outline, want[:2]))
+    # Measured against the window's client area, which may hang off the screen's edges by as
+    # much as the frame the window manager draws there (a few pixels).
+    left, right = board.x0, board.x0 + board.width
+    frame = 4
+    if w / 640 <= h / 480:
+        check(design_left <= max(left, 0) + frame and design_right >= min(right, w) - frame,
+              "the design fills the width: %.1f to %.1f of %d to %d" % (design_left, design_right, left, right))
+    else:
+        check(abs((design_left - left) - (right - design_right)) <= 2,
+              "the design is centred: margins %.1f and %.1f" % (design_left - left, right - design_right))
+        check(design_left - left > 1, "a wider screen leaves margins: %.1f" % (design_left - left))
+
+    # Every tile where the zoom puts it, zoom x 41 pixels square.
+    side = z * 41
+    wrong = []
+    for name, (_, _, left, top, colour, _, _) in L.TILES.items():
+        want = board.rect(left, top, L.TILE_SIZE, L.TILE_SIZE)
+        seen = measured_rect(shot, want, bgr(colour))
+        if any(abs(a - b) > 1 for a, b in zip(seen, want)) or abs(seen[2] - side) > 1 or abs(seen[3] - side) > 1:
+            wrong.append("%s %r (want %r)" % (name, seen, want))
+    check(not wrong, "tiles out of place or size at zoom %.3f: %s" % (z, "; ".join(wrong)))
+
+    # A click on a tile's centre and on each of its corners plays its sound.
+    for name in ZOOM_CLICKED_TILES:
+        _, _, left, top, _, wav, _ = L.TILES[name]
+        x, y, tw, th = board.rect(left, top, L.TILE_SIZE, L.TILE_SIZE)
+        sound = load_sound(session, wav)
+        for where, point in [("centre", (x + tw // 2, y + th // 2)), ("top left", (x, y)),
+                             ("top right", (x + tw - 1, y)), ("bottom left", (x, y + th - 1)),
+                             ("bottom right", (x + tw - 1, y + th - 1))]:
+            since = session.tikko.output_frames()
+            d.click(*point)
+            wait_heard(session, sound, since, "tile %s clicked at its %s %r" % (name, where, point))
+
+    # The instructions, from the Help menu, for the README's picture; "Done" at its zoomed
+    # place closes them.
+    if label == "1920x1080":
+        names = [name for name, _ in L.BOARD_MENUS]
+        items = MenuBar(d, d.window(L.BOARD), board.y0).open(names.index("Help"), len(names), 2)
+        d.click(items[0].x, items[0].y)  # "Instructions"; its window covers where the menu was
+        window = d.window(r"^Read Me$")
+        read_me = ZoomPlace(window.x, window.y, window.width, window.height, z)
+        done = read_me.rect(720, 5460, 7785, 1155, inset=4)
+        shot = d.wait_screen(lambda image: not shows_colour(image, done, L.BOARD_BACK, 0.5), 30,
+                             "the instructions in front")
+        d.save(shot, "read-me-" + label)
+        d.click(*read_me.centre(720, 5460, 7785, 1155))
+        wait_for(lambda: not d.is_shown(r"^Read Me$"), 30, "the instructions to close")
+
+    # Colors and Shapes, then the ChalkBoard, reached by their zoomed buttons.
+    d.click(*board.centre(*L.COLORSHAPES))
+    wait_for(lambda: d.is_shown(L.COLORS_SHAPES), 30, "the Colors and Shapes window")
+    shot = zoomed_front(session, L.COLORS_SHAPES, L.CS_BACK, L.CS_DISPLAY, 0x0000FFFF,
+                        "the Colors and Shapes display")
+    cs = zoom_place(session, L.COLORS_SHAPES, L.CS_BACK, shot)
+    if label == "1920x1080":
+        d.save(shot, "colors-and-shapes-" + label)
+    d.click(*cs.centre(*L.CS_GOTO_CHALKBOARD))
+    wait_for(lambda: d.is_shown(L.CHALKBOARD), 30, "the ChalkBoard")
+    shot = zoomed_front(session, L.CHALKBOARD, L.CB_BACK, L.CB_RED, 0x000000FF, "the ChalkBoard")
+    cb = zoom_place(session, L.CHALKBOARD, L.CB_BACK, shot)
+
+    # Every colour box shows its whole caption: no letter touches either side of the box.
+    cut = []
+    for name, place, back in [("Red", L.CB_RED, 0x000000FF), ("Green", L.CB_GREEN, 0x0000FF00),
+                              ("Yellow", (3240, 4710, 555, 555), 0x0000FFFF),
+                              ("Purple", (3870, 4710, 555, 555), 0x00FF00FF)]:
+        inside = cb.rect(*place, inset=1)
+        ink = ink_columns(shot, inside, back)
+        if len(ink) == 0 or ink[0] == 0 or ink[-1] == inside[2] - 1:
+            cut.append("%s (ink columns %s of %d)" % (name, ink[:1].tolist() + ink[-1:].tolist(), inside[2]))
+    check(not cut, "captions cut at zoom %.3f: %s" % (z, ", ".join(cut)))
+
+    # A dot of chalk is zoom x its width across: Large is 8 design pixels, Small 2.
+    mid = cb.point(5000, 0)[0]
+    for colour, box, width_label, design_width, y_twips in [
+            (0x000000FF, L.CB_RED, L.CB_LARGE, 8, 1200), (0x0000FF00, L.CB_GREEN, L.CB_SMALL, 2, 2800)]:
+        d.click(*cb.centre(*box))
+        d.click(*cb.centre(*width_label))
+        y = cb.point(0, y_twips)[1]
+        d.drag([(x, y) for x in range(cb.point(4000, 0)[0], cb.point(6000, 0)[0] + 1, 3)])
+        want = _half_up(z * design_width)
+        seen = {}
+
+        def thick(image):
+            columns = image[y - 4 * want - 4:y + 4 * want + 4, mid:mid + 12].astype(int)
+            seen["it"] = int(np.max(np.sum(np.all(np.abs(columns - bgr(colour)) <= 40, axis=2), axis=0)))
+            return abs(seen["it"] - want) <= 1
+        try:
+            shot = d.wait_screen(thick, 15, "a chalk stroke %d pixels thick" % want)
+        except Failure:
+            raise Failure("a chalk width of %d is %s pixels across at zoom %.3f, not %d"
+                          % (design_width, seen.get("it"), z, want))
+    if label == "1920x1080":
+        d.save(shot, "chalkboard-" + label)

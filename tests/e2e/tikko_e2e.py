@@ -74,7 +74,13 @@ def main():
     parser.add_argument("--inside", metavar="STARTED", help="already under xvfb-run: touch this")
     args = parser.parse_args()
     if not args.inside:
-        return under_xvfb(sys.argv[1:], scenarios.SCREENS.get(args.scenario, SCREEN))
+        if args.scenario != "zoom":
+            return under_xvfb(sys.argv[1:], scenarios.SCREENS.get(args.scenario, SCREEN))
+        # The zoom scenario runs once on each screen size of its table, each its own X server.
+        failed = [size for size in scenarios.ZOOM_SCREENS
+                  if under_xvfb(sys.argv[1:], "-screen 0 %sx24" % size) != 0]
+        print("zoom failed on: %s" % " ".join(failed) if failed else "PASSED on every screen")
+        return 1 if failed else 0
     open(args.inside, "w").close()
 
     desktop.require_tools()

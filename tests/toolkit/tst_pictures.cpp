@@ -16,6 +16,8 @@ class PicturesTest : public QObject {
  private slots:
   void readPicture_data();
   void readPicture();
+  void nearestIconImage_data();
+  void nearestIconImage();
   void failedLoadKeepsThePicture();
   void cursorHotSpot_data();
   void cursorHotSpot();
@@ -61,6 +63,29 @@ void PicturesTest::readPicture() {
   if (size.isEmpty()) return;
   QCOMPARE(picture.size(), size);
   QCOMPARE(picture.toImage().pixelColor(size.width() / 2, size.height() / 2), colour);
+}
+
+// A picture drawn at a size takes the smallest image of the icon that covers it (scaled only
+// down), else the largest.
+void PicturesTest::nearestIconImage_data() {
+  QTest::addColumn<QSize>("drawn");
+  QTest::addColumn<int>("side");
+  QTest::newRow("no size given") << QSize() << 128;
+  QTest::newRow("smaller than all") << QSize(20, 20) << 32;
+  QTest::newRow("exactly one") << QSize(64, 64) << 64;
+  QTest::newRow("between two") << QSize(40, 33) << 64;
+  QTest::newRow("one side larger") << QSize(68, 57) << 128;
+  QTest::newRow("larger than all") << QSize(300, 200) << 128;
+}
+
+void PicturesTest::nearestIconImage() {
+  QFETCH(QSize, drawn);
+  QFETCH(int, side);
+  const QString icon = write(QStringLiteral("three.ico"),
+                             iconFile({solidImage(QSize(64, 64), qRgb(0, 255, 0)),
+                                       solidImage(QSize(32, 32), qRgb(255, 0, 0)),
+                                       solidImage(QSize(128, 128), qRgb(0, 0, 255))}));
+  QCOMPARE(tk::readPicture(icon, drawn).width(), side);
 }
 
 void PicturesTest::failedLoadKeepsThePicture() {

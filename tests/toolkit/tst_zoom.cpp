@@ -1,0 +1,214 @@
+// The zoom: design twips to screen pixels with no seams, the design centred in a client area,
+// clicks mapped back to twips, pointers at standard sizes, read-only captions shown whole,
+// pictures and chalk dots at the zoom.
+#include "chalkboard/ChalkSurface.h"
+#include "toolkit/Controls.h"
+#include "toolkit/Form.h"
+#include "toolkit/Pictures.h"
+#include "toolkit/Zoom.h"
+
+#include <QTest>
+
+namespace {
+
+// Sets the zoom for one test and puts zoom 1 back after it.
+struct ZoomFor {
+  explicit ZoomFor(double factor) { tk::setZoom(factor); }
+  ~ZoomFor() { tk::setZoom(1); }
+};
+
+}  // namespace
+
+class ZoomTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void zoomedRect_data();
+  void zoomedRect();
+  void neighboursMeet_data();
+  void neighboursMeet();
+  void designCentredInTheArea_data();
+  void designCentredInTheArea();
+  void pointerSizes_data();
+  void pointerSizes();
+  void readOnlyCaptionShowsWhole_data();
+  void readOnlyCaptionShowsWhole();
+  void unstretchedPictureTakesTheZoom();
+  void chalkDotIsZoomTimesItsWidth_data();
+  void chalkDotIsZoomTimesItsWidth();
+  void zoomArgument();
+};
+
+void ZoomTest::zoomedRect_data() {
+  QTest::addColumn<double>("zoom");
+  QTest::addColumn<QRect>("twips");
+  QTest::addColumn<QRect>("pixels");
+  const QRect tileA(1080, 1560, 615, 615);
+  QTest::newRow("zoom 1: the design's pixels") << 1.0 << tileA << QRect(72, 104, 41, 41);
+  QTest::newRow("zoom 1: a place off the pixel grid") << 1.0 << QRect(4545, 4867, 195, 825)
+                                                     << tk::twipsRect(4545, 4867, 195, 825);
+  QTest::newRow("zoom 1.25") << 1.25 << tileA << QRect(90, 130, 51, 51);
+  QTest::newRow("zoom 1.6: edges rounded, not the size") << 1.6 << tileA << QRect(115, 166, 66, 66);
+  QTest::newRow("zoom 2.25") << 2.25 << tileA << QRect(162, 234, 92, 92);
+  QTest::newRow("zoom 4.5: halves round up") << 4.5 << tileA << QRect(324, 468, 185, 185);
+}
+
+void ZoomTest::zoomedRect() {
+  QFETCH(double, zoom);
+  QFETCH(QRect, twips);
+  QFETCH(QRect, pixels);
+  ZoomFor z(zoom);
+  QCOMPARE(tk::zoomedRect(twips.x(), twips.y(), twips.width(), twips.height()), pixels);
+}
+
+// Two rectangles that meet in the design meet on the screen: no gap, no overlap, at any zoom.
+void ZoomTest::neighboursMeet_data() {
+  QTest::addColumn<double>("zoom");
+  for (const double z : {1.25, 1.6, 2.0, 2.25, 3.0, 4.5, 1.7777})
+    QTest::addRow("zoom %g", z) << z;
+}
+
+void ZoomTest::neighboursMeet() {
+  QFETCH(double, zoom);
+  ZoomFor z(zoom);
+  for (int left = 0; left < 3000; left += 7) {
+    const QRect a = tk::zoomedRect(left, 0, 617, 10);
+    const QRect b = tk::zoomedRect(left + 617, 0, 430, 10);
+    QCOMPARE(b.left(), a.right() + 1);
+  }
+}
+
+void ZoomTest::designCentredInTheArea_data() {
+  QTest::addColumn<double>("zoom");
+  QTest::addColumn<QSize>("area");
+  QTest::addColumn<QPoint>("origin");
+  QTest::newRow("zoom 1 keeps the corner in a larger area") << 1.0 << QSize(1280, 1000) << QPoint(0, 0);
+  QTest::newRow("wide: centred across") << 2.25 << QSize(1920, 1040) << QPoint(240, 0);
+  QTest::newRow("tall: centred down") << 2.0 << QSize(1280, 980) << QPoint(0, 10);
+  QTest::newRow("smaller than the design: from the corner") << 2.0 << QSize(1200, 900) << QPoint(0, 0);
+  QTest::newRow("4K") << 4.5 << QSize(3840, 2100) << QPoint(480, 0);
+}
+
+// Controls follow the design as the area is resized, and clicks come back as design twips.
+void ZoomTest::designCentredInTheArea() {
+  QFETCH(double, zoom);
+  QFETCH(QSize, area);
+  QFETCH(QPoint, origin);
+  ZoomFor z(zoom);
+  tk::ClientArea client;
+  auto* tile = new tk::Label(&client);
+  tile->setGeometry(client.placeFor(1080, 1560, 615, 615));
+  client.resize(area);
+  client.followSize();
+  QCOMPARE(client.designOrigin(), origin);
+  QCOMPARE(tile->geometry(), tk::zoomedRect(1080, 1560, 615, 615).translated(origin));
+  // Every pixel of the tile maps back inside the tile's twips, and near where it came from.
+  for (const QPoint p : {tile->geometry().topLeft(), tile->geometry().bottomRight(), tile->geometry().center()}) {
+    const QPoint twips = client.toDesignTwips(QPointF(p));
+    QVERIFY2(QRect(1080, 1560, 615, 615).contains(twips), qPrintable(QStringLiteral("%1,%2").arg(twips.x()).arg(twips.y())));
+    const QPointF back = client.fromDesignTwips(twips) - QPointF(p);
+    QVERIFY(qAbs(back.x()) < 0.2 && qAbs(back.y()) < 0.2);
+  }
+}
+
+void ZoomTest::pointerSizes_data() {
+  QTest::addColumn<double>("pixels");
+  QTest::addColumn<int>("size");
+  QTest::newRow("smaller than any") << 20.0 << 32;
+  QTest::newRow("zoom 1") << 32.0 << 32;
+  QTest::newRow("zoom 1.25: a tie goes to the smaller") << 40.0 << 32;
+  QTest::newRow("zoom 1.6") << 51.2 << 48;
+  QTest::newRow("zoom 2.25") << 72.0 << 64;
+  QTest::newRow("zoom 3") << 96.0 << 96;
+  QTest::newRow("zoom 4.5") << 144.0 << 128;
+}
+
+void ZoomTest::pointerSizes() {
+  QFETCH(double, pixels);
+  QFETCH(int, size);
+  QCOMPARE(tk::standardPointerSize(pixels), size);
+}
+
+void ZoomTest::readOnlyCaptionShowsWhole_data() {
+  QTest::addColumn<double>("zoom");
+  QTest::addColumn<QString>("caption");
+  for (const double z : {1.0, 1.6, 2.25, 4.5}) {
+    QTest::addRow("Yellow at %g", z) << z << QStringLiteral("Yellow");
+    QTest::addRow("Purple at %g", z) << z << QStringLiteral("Purple");
+  }
+}
+
+// The ChalkBoard's colour boxes: 555 twips square, the toolkit's default font at the zoom.
+void ZoomTest::readOnlyCaptionShowsWhole() {
+  QFETCH(double, zoom);
+  QFETCH(QString, caption);
+  ZoomFor z(zoom);
+  tk::TextBox box;
+  box.setReadOnly(true);
+  box.setText(caption);
+  box.setGeometry(tk::zoomedRect(0, 0, 555, 555));
+  QFont f = box.font();
+  f.setPointSizeF(f.pointSizeF() * zoom * 1.3);  // larger than fits
+  box.setFont(f);
+  box.fitCaption();
+  QCOMPARE(box.cursorPosition(), 0);  // shown from its first letter
+  QVERIFY(QFontMetrics(box.font()).horizontalAdvance(caption) <= box.width() - 5);
+}
+
+void ZoomTest::unstretchedPictureTakesTheZoom() {
+  ZoomFor z(2.25);
+  tk::Image title;
+  title.setStretch(false);
+  QPixmap bitmap(500, 400);
+  bitmap.fill(Qt::blue);
+  title.setPicture(bitmap);
+  QCOMPARE(title.size(), QSize(1125, 900));
+  const QImage shown = title.grab().toImage();
+  QCOMPARE(shown.pixelColor(1120, 895), QColor(Qt::blue));  // drawn to its edges, scaled
+}
+
+void ZoomTest::chalkDotIsZoomTimesItsWidth_data() {
+  QTest::addColumn<double>("zoom");
+  QTest::addColumn<int>("width");
+  QTest::addColumn<int>("across");
+  QTest::newRow("small at 1") << 1.0 << 2 << 2;
+  QTest::newRow("large at 1") << 1.0 << 8 << 8;
+  QTest::newRow("small at 2.25") << 2.25 << 2 << 5;
+  QTest::newRow("medium at 2.25") << 2.25 << 5 << 11;
+  QTest::newRow("large at 4.5") << 4.5 << 8 << 36;
+}
+
+void ZoomTest::chalkDotIsZoomTimesItsWidth() {
+  QFETCH(double, zoom);
+  QFETCH(int, width);
+  QFETCH(int, across);
+  ZoomFor z(zoom);
+  ChalkSurface board;
+  board.resize(tk::zoomedDesign() + QSize(200, 0));
+  board.show();
+  board.followSize();
+  board.setDrawWidth(width);
+  const QPoint centre(4800, 3000);  // twips
+  board.dot(centre);
+  const QImage& image = board.image();
+  const QPoint at = board.fromDesignTwips(centre).toPoint();
+  int widest = 0;
+  for (int y = at.y() - 40; y <= at.y() + 40; ++y) {
+    int n = 0;
+    for (int x = at.x() - 40; x <= at.x() + 40; ++x) n += image.pixel(x, y) == qRgb(255, 255, 255);
+    widest = std::max(widest, n);
+  }
+  QCOMPARE(widest, across);
+  QVERIFY(image.pixel(at) == qRgb(255, 255, 255));  // under the pointer, margins included
+}
+
+void ZoomTest::zoomArgument() {
+  QVERIFY(!tk::takeZoomArgument({QStringLiteral("tikko"), QStringLiteral("--zoom=nonsense")}));
+  QVERIFY(!tk::takeZoomArgument({QStringLiteral("--zoom=0")}));
+  QVERIFY(tk::takeZoomArgument({QStringLiteral("tikko"), QStringLiteral("--zoom=2.5")}));
+  QCOMPARE(tk::zoom(), 2.5);
+  tk::setZoom(1);
+}
+
+QTEST_MAIN(ZoomTest)
+#include "tst_zoom.moc"
