@@ -20,6 +20,7 @@
 // window manager focused), so we keep them from Qt.
 #include "platform/KeyLockVariants.h"
 #include "platform/Programs.h"
+#include "platform/Xcb_x11.h"
 
 #include <xcb/xcb.h>
 
@@ -41,29 +42,12 @@ namespace {
 bool lockSet = false;
 constexpr int yieldPollMs = 250;
 
-xcb_connection_t* connection() {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
-
 bool isPopup(const QWindow* w) { return w->type() == Qt::Popup || w->type() == Qt::ToolTip; }
 
 // A window that can hold the grab: ours, on the screen, and not a popup.
 bool canHold(QWindow* w) {
   return w && w->handle() && w->isVisible() && w->isExposed() && !isPopup(w) &&
          (w->type() == Qt::Window || w->type() == Qt::Dialog);
-}
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* reply =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-  const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-  std::free(reply);
-  return a;
-}
-
-xcb_window_t rootWindow(xcb_connection_t* c) {
-  return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
 
 // The first 32-bit value of a window's property, or 0.
@@ -83,16 +67,7 @@ std::uint32_t cardinal(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property,
 void allowXwaylandGrab(xcb_connection_t* c, xcb_window_t id) {
   static const xcb_atom_t mayGrab = atom(c, "_XWAYLAND_MAY_GRAB_KEYBOARD");
   if (mayGrab == XCB_ATOM_NONE) return;
-  xcb_client_message_event_t message{};
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = id;
-  message.type = mayGrab;
-  message.data.data32[0] = 1;
-  message.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(c, 0, rootWindow(c),
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&message));
+  tellRoot(c, id, mayGrab, {1, XCB_CURRENT_TIME, 0, 0, 0});
 }
 
 // Keeps the focus events that grabs make from Qt, and tells when the window manager names
