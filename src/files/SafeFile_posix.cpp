@@ -1,4 +1,5 @@
 #include "files/SafeFile.h"
+#include "files/SafeFileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,11 +19,6 @@ namespace {
 
 // A temporary file older than this belongs to no save still running.
 constexpr time_t unfinishedSaveSeconds = 10;
-
-bool fail(QString* error, const QString& why, const QString& path) {
-  if (error) *error = QStringLiteral("file: ") + why + QStringLiteral(": ") + path;
-  return false;
-}
 
 QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
@@ -88,48 +84,20 @@ RegularFile::RegularFile(const QString& path, qint64 maxBytes, QString* error) :
   size_ = opened.st_size;
 }
 
-RegularFile::~RegularFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
+namespace system {
 
-int RegularFile::release() {
-  const int fd = fd_;
-  fd_ = -1;
-  return fd;
-}
-
-std::optional<QByteArray> RegularFile::readAll(QString* error) {
-  if (fd_ < 0) return std::nullopt;
-  // The size the file system reported may be stale or none at all (files of /proc say 0):
-  // read up to one byte past the limit, and refuse the file if that byte comes.
-  QByteArray bytes;
-  bytes.resize(qsizetype(std::min(size_, maxBytes_)) + 1);
-  qsizetype got = 0;
+qint64 readSome(int fd, char* to, qint64 bytes, QString* why) {
   for (;;) {
-    if (got == bytes.size()) {
-      if (got > maxBytes_) {
-        fail(error, QStringLiteral("too large"), path_);
-        return std::nullopt;
-      }
-      bytes.resize(qsizetype(std::min<qint64>(qint64(got) * 2, maxBytes_ + 1)));
-    }
-    const ssize_t n = ::read(fd_, bytes.data() + got, std::size_t(bytes.size() - got));
+    const ssize_t n = ::read(fd, to, std::size_t(bytes));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      fail(error, systemError(), path_);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    got += n;
+    if (n < 0) *why = systemError();
+    return n;
   }
-  bytes.truncate(got);
-  return bytes;
 }
 
-std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* error) {
-  RegularFile file(path, maxBytes, error);
-  return file.readAll(error);
-}
+void closeFile(int fd) { ::close(fd); }
+
+}  // namespace system
 
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* error) {
   if (path.isEmpty()) return fail(error, QStringLiteral("no file name"), path);

@@ -1,4 +1,5 @@
 #include "files/SafeFile.h"
+#include "files/SafeFileSystem.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,11 +14,6 @@ namespace files {
 namespace {
 
 constexpr qint64 unfinishedSaveSeconds = 10;
-
-bool fail(QString* error, const QString& why, const QString& path) {
-  if (error) *error = QStringLiteral("file: ") + why + QStringLiteral(": ") + path;
-  return false;
-}
 
 QString systemError() { return QStringLiteral("system error %1").arg(GetLastError()); }
 
@@ -69,45 +65,17 @@ RegularFile::RegularFile(const QString& path, qint64 maxBytes, QString* error) :
   size_ = size.QuadPart;
 }
 
-RegularFile::~RegularFile() {
-  if (fd_ >= 0) _close(fd_);
+namespace system {
+
+qint64 readSome(int fd, char* to, qint64 bytes, QString* why) {
+  const int n = _read(fd, to, unsigned(std::min<qint64>(bytes, 1 << 30)));
+  if (n < 0) *why = QStringLiteral("cannot read");
+  return n;
 }
 
-int RegularFile::release() {
-  const int fd = fd_;
-  fd_ = -1;
-  return fd;
-}
+void closeFile(int fd) { _close(fd); }
 
-std::optional<QByteArray> RegularFile::readAll(QString* error) {
-  if (fd_ < 0) return std::nullopt;
-  QByteArray bytes;
-  bytes.resize(qsizetype(std::min(size_, maxBytes_)) + 1);
-  qsizetype got = 0;
-  for (;;) {
-    if (got == bytes.size()) {
-      if (got > maxBytes_) {
-        fail(error, QStringLiteral("too large"), path_);
-        return std::nullopt;
-      }
-      bytes.resize(qsizetype(std::min<qint64>(qint64(got) * 2, maxBytes_ + 1)));
-    }
-    const int n = _read(fd_, bytes.data() + got, unsigned(std::min<qsizetype>(bytes.size() - got, 1 << 30)));
-    if (n < 0) {
-      fail(error, QStringLiteral("cannot read"), path_);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    got += n;
-  }
-  bytes.truncate(got);
-  return bytes;
-}
-
-std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* error) {
-  RegularFile file(path, maxBytes, error);
-  return file.readAll(error);
-}
+}  // namespace system
 
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* error) {
   if (path.isEmpty()) return fail(error, QStringLiteral("no file name"), path);

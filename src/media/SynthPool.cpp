@@ -1,6 +1,5 @@
 #include "media/SynthPool.h"
 
-#include <malloc.h>
 #include <pthread.h>
 
 #include <QCoreApplication>
@@ -10,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "media/HeapTrim.h"
 #include "media/SynthLibrary.h"
 
 namespace media {
@@ -141,7 +141,7 @@ fluid_synth_t* SynthPool::make() {
       if (load(path)) break;
   }
   // Reading the SoundFont leaves a few MiB of freed parse buffers behind in the heap.
-  malloc_trim(0);
+  giveBackFreedHeap();
   return s;
 }
 
