@@ -40,11 +40,15 @@ class VolumeProgram {
  public:
   explicit VolumeProgram(const ProgramDir& dir, Closing closing = Closing::AtOnce)
       : path_(dir.file(QStringLiteral("mixer"))), pids_(dir.file(QStringLiteral("mixer.pids"))) {
-    QByteArray body = "#!/bin/sh\necho $$ >> '" + QFile::encodeName(pids_) + "'\n";
-    if (closing == Closing::AtOnce) body += "exec sleep 300\n";
+    // The stand-in names itself only once its answer to a close request is in place, so that
+    // a request sent as soon as it is named never comes before it (a busy machine is slow to
+    // run the shell's first lines).
+    const QByteArray ready = "echo $$ >> '" + QFile::encodeName(pids_) + "'\n";
+    QByteArray body = "#!/bin/sh\n";
+    if (closing == Closing::AtOnce) body += ready + "exec sleep 300\n";
     if (closing == Closing::AMomentLater)
-      body += "trap 'sleep 0.3; exit 0' TERM\nwhile :; do sleep 0.05; done\n";
-    if (closing == Closing::Never) body += "trap '' TERM\nexec sleep 300\n";
+      body += "trap 'sleep 0.3; exit 0' TERM\n" + ready + "while :; do sleep 0.05; done\n";
+    if (closing == Closing::Never) body += "trap '' TERM\n" + ready + "exec sleep 300\n";
     QFile script(path_);
     script.open(QIODevice::WriteOnly);
     script.write(body);
