@@ -19,6 +19,11 @@ export XDG_RUNTIME_DIR
 XDG_RUNTIME_DIR=$(mktemp -d /tmp/tikko-runtime.XXXXXX)
 chmod 700 "$XDG_RUNTIME_DIR"
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+# Without a session bus, the D-Bus library that Qt loads starts one itself by forking
+# (autolaunch) from a thread of its own; under AddressSanitizer that child can stop forever on
+# the allocator's lock, which another thread held at the fork, and the program with it. Our
+# tests need no bus: name one that is not there, so a connection fails at once.
+export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-unix:path=$XDG_RUNTIME_DIR/no-session-bus}"
 jobs=$(nproc)
 
 echo "== tests"

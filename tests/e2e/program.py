@@ -58,6 +58,9 @@ class Tikko:
                    HOME=os.path.join(self.workdir, "home"),
                    SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.out_path,
                    SDL_DISKAUDIOFILEIN=self.in_path)
+        # No session bus here: name one that is not there, so that the D-Bus library Qt loads
+        # does not start one by forking (which can hang a sanitized program).
+        env.setdefault("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + os.path.join(self.runtime, "no-session-bus"))
         env.pop("TIKKO_ZOOM", None)
         if self.zoom is not None:
             env["TIKKO_ZOOM"] = self.zoom
