@@ -120,7 +120,9 @@ std::optional<QCursor> readCursor(const QString& path) {
   if (zoom() != 1) {
     const int side = standardPointerSize(std::max(image.width(), image.height()) * zoom());
     const double scale = double(side) / std::max(image.width(), image.height());
-    image = image.scaled(QSize(int(std::lround(image.width() * scale)), int(std::lround(image.height() * scale))),
+    // A picture far wider than tall (or taller than wide) keeps at least one pixel across.
+    image = image.scaled(QSize(std::max(1, int(std::lround(image.width() * scale))),
+                               std::max(1, int(std::lround(image.height() * scale)))),
                          Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     hot = QPoint(std::min(int(hot.x() * scale), image.width() - 1), std::min(int(hot.y() * scale), image.height() - 1));
   }
