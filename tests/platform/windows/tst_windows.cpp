@@ -15,7 +15,12 @@
 
 #include "platform/KeyHook_win.h"
 #include "platform/KeyLock.h"
+#include "platform/MenuKeyGuard.h"
 #include "platform/VolumeProgramPath.h"
+
+// The Menu key's guard is a filter on Qt's events, tested with Qt (tst_menukey); this program
+// has no Qt, so the key lock calls a stand-in here.
+void platform::holdMenuKey(bool) {}
 
 namespace {
 
