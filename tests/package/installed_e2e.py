@@ -63,7 +63,9 @@ class InstalledTikko(program.Tikko):
     def start(self, *args):
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(("XDG_", "LC_", "QT_")) and k not in ("LANG", "LANGUAGE")}
-        env.update(HOME=self.home, XDG_RUNTIME_DIR=self.runtime, LANG="C.UTF-8",
+        # The scenario checks the board's design at its drawn places: zoom 1, as the other
+        # scenarios of exact places run.
+        env.update(HOME=self.home, XDG_RUNTIME_DIR=self.runtime, LANG="C.UTF-8", TIKKO_ZOOM="1",
                    SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.out_path,
                    SDL_DISKAUDIOFILEIN=self.in_path)
         self.log = open(self.log_path, "a")
