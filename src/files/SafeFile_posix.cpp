@@ -106,9 +106,11 @@ bool replaceFile(const QString& path, const QByteArray& bytes, QString* error) {
   // superuser, whose access check always passes: its mode is what its owner wants.
   struct stat existing {};
   const QByteArray target = QFile::encodeName(path);
-  if (::stat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode) &&
-      ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0))
-    return fail(error, QStringLiteral("read-only"), path);
+  if (::stat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    const bool nobodyWrites = (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (nobodyWrites || ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+      return fail(error, QStringLiteral("read-only"), path);
+  }
   // A fresh name beside the file, created here (O_EXCL): a link put at that name is never
   // followed. The system's mask applies to its permissions, as to any new file.
   const QByteArray base = QFile::encodeName(path) + '.';
