@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -34,6 +35,9 @@ void startApplication() {
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(scratch->filePath(QStringLiteral("runtime"))));
   }
   qInstallMessageHandler(quiet);
+  // Nearly every input is a file that cannot be read, which the program logs: lines nobody
+  // reads here, made at every run.
+  QLoggingCategory::setFilterRules(QStringLiteral("tikko.*=false"));
   static int argc = 1;
   static char name[] = "tikko-fuzz";
   static char* argv[] = {name, nullptr};

@@ -3,6 +3,7 @@
 #include "board/BoardHost.h"
 #include "board/SoundSlots.h"
 #include "media/MediaControl.h"
+#include "platform/MessageBox.h"
 #include "toolkit/ControlTable.h"
 
 #include <QMenu>
@@ -145,6 +146,9 @@ void RecorderPanel::applySwitch() {
 void RecorderPanel::startRecording() {
   host_.showCaption(QString());
   host_.showTeddy("/TEDBYE.ICO");
+  // A "/voice.wav" that was missing, empty or no sound at start did not open: the recording
+  // makes a fresh one.
+  if (!recorder()->isOpen()) recorder()->openEmpty();
   recorder()->setCommand(QStringLiteral("prev"));
   recorder()->setCommand(QStringLiteral("record"));
   seconds_->setEnabled(true);
@@ -160,17 +164,31 @@ void RecorderPanel::playBack() {
 }
 
 // Counts the seconds of a recording; the sixth tick stops it, writes "/voice.wav" and rewinds
-// for the next Play. It runs also while the board is hidden.
+// for the next Play. It runs also while the board is hidden. A save that fails is told once
+// the step has done the rest, so the display and the focus are as after any recording.
 void RecorderPanel::tick() {
   counter = std::int16_t(counter + 1);
   host_.showCaption(QString::number(counter));
+  std::optional<QString> notSaved;
   if (counter == lastTick) {
     recorder()->setCommand(QStringLiteral("stop"));
     seconds_->setEnabled(false);
     counter = 0;
-    recorder()->setCommand(QStringLiteral("save"));
+    QString why;
+    if (recorder()->save(&why)) saveFailureTold_ = false;
+    else notSaved = why;
     recorder()->setCommand(QStringLiteral("prev"));
     host_.showCaption(QStringLiteral("Stop"));
   }
   host_.focusKeyboard();
+  if (notSaved) tellSaveFailed(*notSaved);
+}
+
+// Once until a save works again: the child records again and again at a full disk, and the
+// grown-up needs to hear of it once. The reason is in the media log for every failure.
+void RecorderPanel::tellSaveFailed(const QString& why) {
+  if (saveFailureTold_) return;
+  saveFailureTold_ = true;
+  platform::showMessage(QStringLiteral("The recording could not be saved, so the file voice.wav was left as it "
+                                       "was.\n\n%1").arg(why));
 }

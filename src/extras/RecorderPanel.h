@@ -6,7 +6,9 @@
 // The mode lives in no variable: it is which of "Check1", "Label5" and "Label10" show. The
 // "Record" caption shows only while the panel shows, so it never stands alone over the music
 // strip. A new recording replaces the old one: "prev" puts the device at the start of the
-// file before "record".
+// file before "record"; a "/voice.wav" that could not be opened is recorded afresh. A save
+// that fails (a read-only file, a full disk) keeps the old file, and the program's message
+// box tells the grown-up, once until a save works again.
 
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"
@@ -35,6 +37,7 @@ class RecorderPanel : public QObject {
   void startRecording();
   void playBack();
   void tick();
+  void tellSaveFailed(const QString& why);
 
   MediaControl* recorder() const;
 
@@ -50,4 +53,5 @@ class RecorderPanel : public QObject {
   QAction* playAndRecordItem_ = nullptr;     // "menrecord"
   QAction* disableItem_ = nullptr;           // "mennorecord"
   std::int16_t counter = 0;                  // seconds recorded so far
+  bool saveFailureTold_ = false;             // the grown-up heard of the failed saves since the last good one
 };

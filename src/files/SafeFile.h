@@ -48,7 +48,9 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
 
 // Writes `bytes` into a new file beside `path` ("<name>.XXXXXX"), flushes it to the disk and
 // renames it over `path`. Whatever `path` was (a file, a link, missing) is replaced, never
-// opened or followed; a save that fails at any point leaves it as it was.
+// opened or followed; a save that fails at any point leaves it as it was and no new file
+// beside it. A file that may not be written (read-only, or another user's) is refused
+// ("read-only"), like a save of any editor.
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Removes the temporary files an interrupted replaceFile() of `path` left behind, those not

@@ -101,6 +101,16 @@ void closeFile(int fd) { ::close(fd); }
 
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* error) {
   if (path.isEmpty()) return fail(error, QStringLiteral("no file name"), path);
+  // A rename replaces the file whatever its mode: a file that may not be written is refused
+  // here, as editors refuse it. One that nobody may write (0444) is refused also for the
+  // superuser, whose access check always passes: its mode is what its owner wants.
+  struct stat existing {};
+  const QByteArray target = QFile::encodeName(path);
+  if (::stat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    const bool nobodyWrites = (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (nobodyWrites || ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+      return fail(error, QStringLiteral("read-only"), path);
+  }
   // A fresh name beside the file, created here (O_EXCL): a link put at that name is never
   // followed. The system's mask applies to its permissions, as to any new file.
   const QByteArray base = QFile::encodeName(path) + '.';
@@ -129,7 +139,7 @@ bool replaceFile(const QString& path, const QByteArray& bytes, QString* error) {
     ::unlink(temporary.constData());
     return fail(error, systemError(), path);
   }
-  if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+  if (::rename(temporary.constData(), target.constData()) != 0) {
     const QString why = systemError();
     ::unlink(temporary.constData());
     return fail(error, why, path);

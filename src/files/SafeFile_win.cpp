@@ -79,6 +79,11 @@ void closeFile(int fd) { _close(fd); }
 
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* error) {
   if (path.isEmpty()) return fail(error, QStringLiteral("no file name"), path);
+  // A file its owner made read-only is kept, as the system's editors keep it.
+  const DWORD attributes = GetFileAttributesW(nativeName(path).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+      (attributes & FILE_ATTRIBUTE_READONLY))
+    return fail(error, QStringLiteral("read-only"), path);
   QString temporary;
   HANDLE h = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {

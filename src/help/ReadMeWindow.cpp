@@ -4,10 +4,15 @@
 #include "files/SafeFile.h"
 #include "toolkit/ControlTable.h"
 
+#include <QLoggingCategory>
 #include <algorithm>
 #include <optional>
 
 namespace {
+
+// One warning when the instructions cannot be read, with the reason: the box only says that
+// the file could not be found.
+Q_LOGGING_CATEGORY(lcHelp, "tikko.help", QtWarningMsg)
 
 // Shown when the instructions cannot be read (it names the file of an older release).
 constexpr char startingText[] = "The file \"inst.hlp\" could not be found.\r\n";
@@ -58,8 +63,12 @@ std::optional<QString> readInstructions() {
   // The bare name is looked up in the current directory, the program directory. Only a
   // regular file of a few pages is read: a pipe of that name would wait for a writer for
   // ever, a link to a device would fill the memory and the box.
-  const auto bytes = files::readRegularFile(QStringLiteral("inst.hin"), files::maxInstructionsBytes);
-  if (!bytes) return std::nullopt;
+  QString why;
+  const auto bytes = files::readRegularFile(QStringLiteral("inst.hin"), files::maxInstructionsBytes, &why);
+  if (!bytes) {
+    qCWarning(lcHelp, "instructions: %s", qUtf8Printable(why));
+    return std::nullopt;
+  }
   return cutLongLines(QString::fromLatin1(*bytes));
 }
 

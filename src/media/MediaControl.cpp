@@ -44,6 +44,13 @@ void MediaControl::setCommand(const QString& word) {
   device_->run(word);
 }
 
+bool MediaControl::save(QString* why) {
+  command_ = QStringLiteral("save");
+  return device_->saveRecording(why);
+}
+
+void MediaControl::openEmpty() { device_->openEmpty(); }
+
 bool MediaControl::isOpen() const { return device_->isOpen(); }
 bool MediaControl::isPlaying() const { return device_->isPlaying(); }
 bool MediaControl::isRecording() const { return device_->isRecording(); }

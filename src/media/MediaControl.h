@@ -26,7 +26,8 @@
 //            device only; without an input nothing is recorded). The sound then is what
 //            was before the position followed by the recording.
 //   "save"   writes the recording to FileName (16-bit PCM WAV, atomically: a failed save
-//            leaves the old file as it was). Without a recording it does nothing.
+//            leaves the old file as it was, and a file that may not be written, read-only
+//            say, is not replaced). Without a recording it does nothing.
 // A tune does not repeat by itself: at its end it stands at Position = Length.
 // Length and Position are in milliseconds. StatusUpdate is raised on the UI thread every
 // UpdateInterval milliseconds while the device is open (also after a tune has ended, with
@@ -81,6 +82,13 @@ class MediaControl : public QWidget {
   // Runs one command word (see above). Command reads back the last word given.
   void setCommand(const QString& word);
   QString command() const { return command_; }
+  // "save", telling whether it worked: false when the recording could not be written (*why
+  // holds the reason, which the log has too); true when written or when there was nothing to
+  // write. A file that may not be written, read-only say, is kept as it is.
+  bool save(QString* why = nullptr);
+  // Opens a wave device on a new, empty sound, whatever its file holds (missing, empty, no
+  // sound): "record" then records into it and "save" writes FileName afresh.
+  void openEmpty();
 
   bool isOpen() const;
   bool isPlaying() const;

@@ -98,6 +98,16 @@ void MediaDevice::open() {
   }
 }
 
+void MediaDevice::openEmpty() {
+  close();
+  AudioEngine& engine = AudioEngine::instance();
+  engine.ensureOutput();
+  rate_ = engine.sampleRate();
+  clip_ = media::clipFromMono({}, rate_);
+  kind_ = Kind::Wave;
+  updateTimer();
+}
+
 void MediaDevice::close() {
   if (recording_) AudioEngine::instance().stopRecording(recording_.get());
   recording_.reset();
@@ -176,10 +186,13 @@ void MediaDevice::finishRecording() {
   recorded_ = true;
 }
 
-void MediaDevice::save() {
-  if (kind_ != Kind::Wave || recording_ || !recorded_) return;
-  QString why;
-  if (!media::saveWav(fileName_, *clip_, &why)) logFailure(why);  // the old file stays as it was
+bool MediaDevice::saveRecording(QString* why) {
+  if (kind_ != Kind::Wave || recording_ || !recorded_) return true;
+  QString failure;
+  if (media::saveWav(fileName_, *clip_, &failure)) return true;
+  logFailure(failure);  // the old file stays as it was
+  if (why) *why = failure;
+  return false;
 }
 
 bool MediaDevice::isPlaying() const {

@@ -34,6 +34,12 @@ class MediaDevice : public QObject {
 
   // Runs one command word; words are case-insensitive, anything else does nothing.
   void run(const QString& word);
+  // Opens the device as a new wave sound with nothing in it yet, whatever FileName holds:
+  // a recorder whose file is missing or no sound records into it, and "save" writes FileName.
+  void openEmpty();
+  // "save", with its result: false when the recording could not be written (*why says why,
+  // and the log has it); true when it was written or there was nothing to write.
+  bool saveRecording(QString* why = nullptr);
 
   bool isOpen() const { return kind_ != Kind::Closed; }
   bool isPlaying() const;
@@ -62,7 +68,7 @@ class MediaDevice : public QObject {
   void stop();
   void startRecording();
   void finishRecording();
-  void save();
+  void save() { saveRecording(); }
 
   std::int64_t frame() const;
   std::int64_t frames() const;

@@ -7,12 +7,14 @@
 
 #include <mutex>
 
-Q_LOGGING_CATEGORY(lcMedia, "tikko.media", QtCriticalMsg)
+Q_LOGGING_CATEGORY(lcMedia, "tikko.media", QtWarningMsg)
 
 namespace media {
 namespace {
 
-// FluidSynth may log from the audio thread; with the category off this is only a check.
+// FluidSynth may log from the audio thread. Only its errors are warnings, on by default: it
+// gives them when a SoundFont does not load, on the thread that loads it. Its other levels
+// are off by default, a check only.
 void fluidLog(int level, const char* message, void*) {
   if (level == FLUID_DBG) return;
   if (level <= FLUID_ERR) qCWarning(lcMedia, "fluidsynth: %s", message);

@@ -1,7 +1,9 @@
 #pragma once
-// The engine's log: the category "tikko.media", quiet unless asked for
-// (QT_LOGGING_RULES="tikko.media.debug=true"). FluidSynth's and glib's messages are routed
-// here too, so the libraries never write to the terminal on their own.
+// The engine's log: the category "tikko.media". Its warnings, one line for each sound, tune
+// or save that failed and why, are on by default, so that a bug report carries the reason;
+// the rest is asked for (QT_LOGGING_RULES="tikko.media.debug=true"). FluidSynth's and
+// glib's messages are routed here too, so the libraries never write to the terminal on their
+// own.
 
 #include <QLoggingCategory>
 

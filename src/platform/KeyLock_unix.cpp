@@ -13,7 +13,7 @@ namespace platform {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcKeyLock, "tikko.keylock")
+Q_LOGGING_CATEGORY(lcPlatform, "tikko.platform", QtWarningMsg)
 
 bool lockSet = false;
 
@@ -21,7 +21,7 @@ void sayOnce(const char* why) {
   static bool said = false;
   if (said) return;
   said = true;
-  qCWarning(lcKeyLock, "key lock: %s", why);
+  qCWarning(lcPlatform, "key lock: %s", why);
 }
 
 }  // namespace

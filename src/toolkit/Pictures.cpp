@@ -7,12 +7,18 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QLoggingCategory>
 #include <QWidget>
 #include <cmath>
 
 namespace tk {
 
 namespace {
+
+// The toolkit's log: one warning for each picture or pointer that could not be read, and why.
+Q_LOGGING_CATEGORY(lcToolkit, "tikko.toolkit", QtWarningMsg)
+
+void logFailure(const QString& why) { qCWarning(lcToolkit, "picture: %s", qUtf8Printable(why)); }
 
 // Pictures of our size; a header that claims a huge image is refused before its pixels are
 // made (Qt's own limit is far above what a picture of ours needs).
@@ -24,10 +30,16 @@ constexpr int maxPictureMegabytes = 16;
 std::optional<QByteArray> readSmallFile(const QString& path) {
   if (path.startsWith(u':')) {
     QFile stored(path);
-    if (!stored.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!stored.open(QIODevice::ReadOnly)) {
+      logFailure(QStringLiteral("not stored with the program: ") + path);
+      return std::nullopt;
+    }
     return stored.readAll();
   }
-  return files::readRegularFile(path, files::maxPictureBytes);
+  QString why;
+  auto bytes = files::readRegularFile(path, files::maxPictureBytes, &why);
+  if (!bytes) logFailure(why);
+  return bytes;
 }
 
 // The smallest image at least `drawn` in both directions, else the largest.
@@ -82,6 +94,14 @@ QImage decode(const QByteArray& data, QSize drawn = {}) {
   return decodeNearest(data, format, drawn);
 }
 
+// The picture in the data read from `path`, or a null image (and a line in the log) when it
+// holds none.
+QImage decodeRead(const QByteArray& data, const QString& path, QSize drawn = {}) {
+  QImage image = decode(data, drawn);
+  if (image.isNull()) logFailure(QStringLiteral("not a picture: ") + path);
+  return image;
+}
+
 constexpr int standardPointerSizes[] = {32, 48, 64, 96, 128};
 
 }  // namespace
@@ -89,7 +109,7 @@ constexpr int standardPointerSizes[] = {32, 48, 64, 96, 128};
 QPixmap readPicture(const QString& path, QSize drawn) {
   const auto data = readSmallFile(path);
   if (!data) return {};
-  return QPixmap::fromImage(decode(*data, drawn));
+  return QPixmap::fromImage(decodeRead(*data, path, drawn));
 }
 
 bool loadPicture(Image* image, const QString& path) {
@@ -112,7 +132,7 @@ std::optional<QPoint> cursorHotSpot(const QByteArray& data) {
 std::optional<QCursor> readCursor(const QString& path) {
   const auto data = readSmallFile(path);
   if (!data) return std::nullopt;
-  QImage image = decode(*data);
+  QImage image = decodeRead(*data, path);
   if (image.isNull()) return std::nullopt;
   QPoint hot = cursorHotSpot(*data).value_or(QPoint(0, 0));
   hot.setX(std::clamp(hot.x(), 0, image.width() - 1));

@@ -299,7 +299,42 @@ class RecorderTest : public QObject {
     QVERIFY(difference(saved, input) < 0.001f);
   }
 
-  // A recording that cannot be written leaves the one before as it was.
+  // Whatever "/voice.wav" held at start, so that the device could not open it, Record makes
+  // a fresh recording there and Play plays it.
+  void recordsWhateverVoiceWavHeld_data() {
+    QTest::addColumn<QString>("held");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("empty") << "empty";
+    QTest::newRow("no sound") << "garbage";
+    QTest::newRow("a header without sound") << "header";
+  }
+  void recordsWhateverVoiceWavHeld() {
+    QFETCH(QString, held);
+    WindowFixture fixture(ProgramDir::Seed::Assets);
+    const QString voice = fixture.dir().file(QStringLiteral("voice.wav"));
+    if (held == u"missing") QVERIFY(fixture.dir().remove(QStringLiteral("voice.wav")));
+    if (held == u"empty") fixture.dir().writeBytes(QStringLiteral("voice.wav"), "");
+    if (held == u"garbage") fixture.dir().writeBytes(QStringLiteral("voice.wav"), QByteArray(5000, 'x'));
+    if (held == u"header") fixture.dir().writeTone(QStringLiteral("voice.wav"), 440, 0);
+    BoardWindow& f = fixture.showBoard();
+    QVERIFY(!f.slot(recorderSlot)->isOpen());
+    const int rate = AudioEngine::instance().sampleRate();
+    const std::vector<float> input = voiceInput(660, 8);
+    TestAudio::setInput(input);
+    showRecorder(f);
+    emit f.slot(recorderSlot)->RecordClick();
+    for (int tick = 1; tick <= 6; ++tick) secondGoesBy(f);
+    const std::vector<float> saved = wavSamples(voice);
+    QCOMPARE(saved.size(), std::size_t(6 * rate));
+    QVERIFY(difference(saved, input) < 0.001f);
+    emit f.slot(recorderSlot)->PlayClick();
+    const Match heard = findSound(listen(6500), rate, voice);
+    QVERIFY(heard.found);
+    QVERIFY(fixture.messages().isEmpty());
+  }
+
+  // A recording that cannot be written leaves the one before as it was, and the grown-up is
+  // told.
   void saveIntoReadOnlyDirectory() {
     WindowFixture fixture(ProgramDir::Seed::Assets);
     BoardWindow& f = fixture.showBoard();
@@ -329,6 +364,7 @@ class RecorderTest : public QObject {
     QVERIFY(old.readAll() == before);
     QCOMPARE(QDir(fixture.dir().path()).entryList({QStringLiteral("voice*")}, QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("voice.wav")});
+    QCOMPARE(fixture.messages().size(), 1);
   }
 
   void captionsAnswerOhOh_data() {

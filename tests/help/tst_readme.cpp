@@ -5,6 +5,7 @@
 #include "colors_shapes/ColorsShapesWindow.h"
 #include "help/ReadMeWindow.h"
 #include "platform/MessageBox.h"
+#include "support/LogLines.h"
 #include "support/ProgramDir.h"
 #include "support/Windows.h"
 
@@ -101,8 +102,12 @@ class TestReadMe : public QObject {
   }
 
   void fileMissing() {
+    LogLines log("tikko.help");
     ReadMeWindow& window = f->instructions();
     QCOMPARE(f->messages(), QStringList{notFound});
+    // The box names no reason: the log does, in one line.
+    QCOMPARE(log.lines().size(), 1);
+    QVERIFY2(log.lines()[0].contains(QStringLiteral("No such file or directory: inst.hin")), qPrintable(log.lines()[0]));
     QCOMPARE(find<tk::MultiLineBox>(window, "Text1")->text(), startingText);
     QCOMPARE(find<tk::MultiLineBox>(window, "Text1")->text().size(), 41);
     QVERIFY(window.isVisible());
@@ -117,12 +122,14 @@ class TestReadMe : public QObject {
 
   void fileUnreadable_data() {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("a directory") << "directory";
-    QTest::newRow("a named pipe") << "fifo";
-    QTest::newRow("larger than 16 MiB") << "huge";
+    QTest::addColumn<QString>("why");  // in the log's line
+    QTest::newRow("a directory") << "directory" << "not a regular file";
+    QTest::newRow("a named pipe") << "fifo" << "not a regular file";
+    QTest::newRow("larger than 16 MiB") << "huge" << "too large";
   }
   void fileUnreadable() {
     QFETCH(QString, kind);
+    QFETCH(QString, why);
     const QString path = f->dir().file(QStringLiteral("inst.hin"));
     if (kind == u"directory") {
       QVERIFY(QDir().mkdir(path));
@@ -134,10 +141,13 @@ class TestReadMe : public QObject {
       QVERIFY(huge.resize(16 * 1024 * 1024 + 1));  // sparse: nothing is written
     }
 
+    LogLines log("tikko.help");
     ReadMeWindow& window = f->instructions();
     QCOMPARE(f->messages(), QStringList{notFound});
     QCOMPARE(find<tk::MultiLineBox>(window, "Text1")->text(), startingText);
     QVERIFY(window.isVisible());
+    QCOMPARE(log.lines().size(), 1);
+    QVERIFY2(log.lines()[0].startsWith(QStringLiteral("instructions: file: ") + why), qPrintable(log.lines()[0]));
   }
 
   // The file is read once: changing it later shows nothing new.

@@ -839,8 +839,11 @@ void TestMediaControl::badFilesFailToOpenQuietly() {
       QCOMPARE(dev.position(), lengthMs);
     }
   }
+  // Left as the program runs, the engine's log gives the one line of a failed open, and the
+  // libraries print nothing of their own.
   const QString printed = quiet.printed();
-  QVERIFY2(printed.isEmpty(), qPrintable(printed));
+  QVERIFY2(why.isEmpty() ? printed.isEmpty() : printed.startsWith(why) && !printed.contains(u'\n'),
+           qPrintable(printed));
 
   // With the engine's log on, a failed open says why in one line, and nothing else does.
   MediaLogLines log;

@@ -27,6 +27,8 @@ class TestSafeFile : public QObject {
   void read();
   void replaceLeavesNothingBehind_data();
   void replaceLeavesNothingBehind();
+  void replaceKeepsAReadOnlyFile_data();
+  void replaceKeepsAReadOnlyFile();
 };
 
 void TestSafeFile::read_data() {
@@ -106,6 +108,46 @@ void TestSafeFile::replaceLeavesNothingBehind() {
            QStringList{QStringLiteral("voice.wav")});
   QCOMPARE(QFileInfo(path).isDir(), targetIsFolder);
   QVERIFY(!files::replaceFile(dir.filePath(QStringLiteral("gone/voice.wav")), "RIFF", &error));
+}
+
+// A file that may not be written is kept, mode and all, as an editor keeps it; the superuser
+// too keeps one that nobody may write. What may be written is replaced.
+void TestSafeFile::replaceKeepsAReadOnlyFile_data() {
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<bool>("throughLink");  // the name is a link to the file
+  QTest::addColumn<bool>("replaced");
+  QTest::newRow("read-only for everyone") << 0444 << false << false;
+  QTest::newRow("read-only for its owner alone") << 0400 << false << false;
+  QTest::newRow("a link to a read-only file") << 0444 << true << false;
+  QTest::newRow("writable by its owner") << 0644 << false << true;
+}
+
+void TestSafeFile::replaceKeepsAReadOnlyFile() {
+  QFETCH(int, mode);
+  QFETCH(bool, throughLink);
+  QFETCH(bool, replaced);
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("kept.wav"));
+  const QString path = throughLink ? dir.filePath(QStringLiteral("voice.wav")) : file;
+  {
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write("RIFF old") == 8);
+  }
+  QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
+  if (throughLink) QVERIFY(QFile::link(file, path));
+  QString error;
+  QCOMPARE(files::replaceFile(path, "RIFF new", &error), replaced);
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  QCOMPARE(f.readAll(), replaced ? QByteArray("RIFF new") : QByteArray("RIFF old"));
+  if (replaced) return;
+  QCOMPARE(error, QStringLiteral("file: read-only: ") + path);
+  struct stat seen {};
+  QCOMPARE(::lstat(QFile::encodeName(path).constData(), &seen), 0);
+  QCOMPARE(S_ISLNK(seen.st_mode), throughLink);
+  QCOMPARE(::stat(QFile::encodeName(file).constData(), &seen), 0);
+  QCOMPARE(int(seen.st_mode & 07777), mode);
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), throughLink ? 2 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestSafeFile)

@@ -96,8 +96,8 @@ class EnvironmentTest : public QObject {
     QVERIFY(!board.slot(musicSlot)->isOpen());
     find<QAction>(board, "menrecord")->trigger();
     QTest::mouseClick(find<tk::CheckBox>(board, "Check1"), Qt::LeftButton);
-    QTest::mouseClick(board.slot(recorderSlot)->recordButton(), Qt::LeftButton);  // nothing to record over
-    QVERIFY(!board.slot(recorderSlot)->isRecording());
+    QTest::mouseClick(board.slot(recorderSlot)->recordButton(), Qt::LeftButton);  // a fresh recording
+    QVERIFY(board.slot(recorderSlot)->isRecording());
     QTest::mouseClick(find<tk::Label>(board, "colorshapes"), Qt::LeftButton);
     QVERIFY(windows().colorsShapes().isVisible());
     QVERIFY(playingSlots(board).empty());

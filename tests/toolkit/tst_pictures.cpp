@@ -2,9 +2,11 @@
 // and a file that cannot be read leaving what was shown before.
 #include "toolkit/Controls.h"
 #include "toolkit/Pictures.h"
+#include "support/LogLines.h"
 #include "support/PictureFiles.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -22,6 +24,8 @@ class PicturesTest : public QObject {
   void cursorHotSpot_data();
   void cursorHotSpot();
   void failedPointerKeepsThePointer();
+  void failureIsLogged_data();
+  void failureIsLogged();
 
  private:
   QString write(const QString& name, const QByteArray& bytes);
@@ -133,6 +137,35 @@ void PicturesTest::failedPointerKeepsThePointer() {
   QVERIFY(!tk::loadPointer(&widget, dir_.filePath(QStringLiteral("missing.cur"))));
   QVERIFY(!tk::loadPointer(&widget, write(QStringLiteral("bad.cur"), "junk")));
   QCOMPARE(widget.cursor().hotSpot(), QPoint(2, 3));
+}
+
+// A picture or pointer that cannot be read says why in one line of the toolkit's log, which
+// is on without being asked for.
+void PicturesTest::failureIsLogged_data() {
+  QTest::addColumn<QString>("made");  // what lies at the name
+  QTest::addColumn<QString>("why");
+  QTest::newRow("missing") << "missing" << "No such file or directory";
+  QTest::newRow("a folder") << "folder" << "not a regular file";
+  QTest::newRow("no picture") << "garbage" << "not a picture";
+}
+
+void PicturesTest::failureIsLogged() {
+  QFETCH(QString, made);
+  QFETCH(QString, why);
+  const QString path = dir_.filePath(QStringLiteral("TEDHONO.ICO"));
+  QFile::remove(path);
+  QDir(path).removeRecursively();
+  if (made == u"folder") QVERIFY(QDir().mkdir(path));
+  if (made == u"garbage") write(QStringLiteral("TEDHONO.ICO"), "not a picture at all");
+  for (const bool pointer : {false, true}) {
+    LogLines log("tikko.toolkit");
+    if (pointer) QVERIFY(!tk::readCursor(path));
+    else QVERIFY(tk::readPicture(path).isNull());
+    const QStringList lines = log.lines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("picture: ")) && lines[0].contains(why) && lines[0].contains(path),
+             qPrintable(lines[0]));
+  }
 }
 
 QTEST_MAIN(PicturesTest)
