@@ -23,6 +23,7 @@ from pocketsphinx import Decoder
 MODEL = "/usr/share/pocketsphinx/model/en-us"
 RATE = 16000
 NOISE_SNR_DB = 10.0
+QUIET_SNR_DB = 50.0  # a quiet room is not digital silence, which the recogniser mistakes
 PAD_S = 0.3  # silence either side, as a word stands in a room
 
 # The board words as a listener names them, and how each is said (the letter's name, not the
@@ -91,14 +92,20 @@ def room_noise(n, seed):
     return pink / numpy.sqrt(numpy.mean(pink ** 2))
 
 
+def speech_power(samples):
+    """The power of the speech itself: of its 20 ms stretches within 30 dB of the loudest,
+    so that the silence and soft tail of a file do not count."""
+    block = int(0.020 * RATE)
+    powers = numpy.array([numpy.mean(samples[i:i + block] ** 2)
+                          for i in range(0, max(1, len(samples) - block + 1), block // 2)])
+    return numpy.mean(powers[powers >= powers.max() * 10 ** (-30 / 10)])
+
+
 def in_room(samples, noisy, seed):
     pad = numpy.zeros(int(PAD_S * RATE))
     padded = numpy.concatenate([pad, samples, pad])
-    if not noisy:
-        return padded
-    speech_power = numpy.mean(samples ** 2)
-    noise = room_noise(len(padded), seed) * numpy.sqrt(speech_power / 10 ** (NOISE_SNR_DB / 10))
-    return padded + noise
+    snr = NOISE_SNR_DB if noisy else QUIET_SNR_DB
+    return padded + room_noise(len(padded), seed) * numpy.sqrt(speech_power(samples) / 10 ** (snr / 10))
 
 
 def listen(folder, files, vocabulary, answers, noisy, tmp):
