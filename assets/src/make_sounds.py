@@ -109,6 +109,9 @@ def to_rate(raw, path, effects):
 
 
 STOPS = {"p", "t", "k", "b", "d", "g", "ch", "jh"}
+# The sounds of friction and release; nasals, liquids and glides are voiced like the vowels
+# and loud enough already (raising the murmur of "M" would make it a boom).
+OBSTRUENTS = STOPS | {"f", "v", "th", "dh", "s", "z", "sh", "zh", "hh", "consonant"}
 # The stops without voice: all that tells "P" from "B" and "T" from "D" is their short breath.
 BREATHED_STOPS = {"p", "t", "k", "ch"}
 BREATH_EXTRA_DB = 4.0
@@ -123,7 +126,7 @@ def emphasise_consonants(samples, segments, db):
     envelope = numpy.ones(len(samples))
     t = numpy.arange(len(samples)) / RATE
     for name, vowel, start, end in segments:
-        if vowel or name == "pau":
+        if name not in OBSTRUENTS:
             continue
         if name in STOPS:
             # Only the release: raising the closure would raise the faint click of the
@@ -169,17 +172,17 @@ def words(texts, phonemes):
 
 
 # English: flite's voice awb, a man's, chosen among Debian's English voices by what a
-# recogniser hears (assets/README.md has the table), a little slower than his own pace. Its
-# spectrum is shaped for clarity: below 300 Hz it is taken away (the boom that masks the
-# consonants, and the low hum a small loudspeaker cannot play), above 2 kHz, where the
-# consonants tell the letters apart, it is 10 dB stronger, and a gentle compressor brings the
-# soft sounds nearer the loud ones, so that "F", "S" and the T of "eight" are heard in a noisy
-# room. "Uh-oh" is two takes, the second lower, with a clear gap between them.
+# recogniser hears (assets/README.md has the table). Its spectrum is shaped for clarity: below
+# 300 Hz it is taken away and below 400 Hz lowered (the boom that masks the consonants, and
+# the hum a small loudspeaker cannot play), above 2 kHz, where the consonants tell the letters
+# apart, it is 10 dB stronger; the hiss and bursts are raised 4 dB (the breath of P, T, K 8),
+# and a gentle compressor brings the soft sounds nearer the loud ones, so that "F", "S" and
+# the T of "eight" are heard in a noisy room. "Uh-oh" is two takes, the second lower, with a clear gap between them.
 ENGLISH = {
-    "synth": Flite("awb", stretch=1.1),
-    "effects": ["highpass", "300", "treble", "10", "2000",
+    "synth": Flite("awb"),
+    "effects": ["highpass", "300", "treble", "10", "2000", "bass", "-8", "400",
                 "compand", "0.005,0.1", "-60,-60,-40,-25,-20,-12,0,-6", "0", "-90", "0.005"],
-    "emphasis_db": 0.0,
+    "emphasis_db": 4.0,
     "words": words(
         "A | B | C | D | E | F | G | H | I | J | K | L | M | N | O | P | Q | R | S | T | U | V | "
         "W | X | Y | Z | zero | one | two | three | four | five | six | seven | eight | nine | "
