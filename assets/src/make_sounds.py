@@ -211,6 +211,10 @@ def espeak_language(voice, word_texts, word_phonemes, phrases, pitch=62, speed=1
             "phrases": phrases, "emphasis_db": 8.0, "effects": ["highpass", "70"]}
 
 
+# The catch between the two syllables of "oh oh", which fall.
+GAP = ' <break time="110ms"/> '
+
+
 def rise(text, percent):
     return f'<prosody pitch="{percent:+d}%">{text}</prosody>'
 
@@ -225,8 +229,8 @@ GERMAN = espeak_language(
     "_!'axt | n'OYn | ts'e:n",
     [("hi.WAV", rise("Hallo du!", 25), "h'alo: du:", 125),
      ("bye.WAV", rise("Tschüss!", 20) + " " + rise("Bis bald!", 5), "tS'ys bIs b'alt", 150),
-     ("hono.WAV", rise("Oh", 35) + " " + rise("oh!", -15), "_!'o: _!'o:", 115),
-     ("hono2.WAV", rise("Oh", 45) + " " + rise("oh!", 0), "_!'o: _!'o:", 125),
+     ("hono.WAV", rise("Oh", 35) + GAP + rise("oh!", -20), "_!'o: _!'o:", 115),
+     ("hono2.WAV", rise("Oh", 45) + GAP + rise("oh!", -10), "_!'o: _!'o:", 125),
      ("voice.wav", "Hallo! Drück auf Record und sprich mit mir. Dann drück auf Play!",
       "h'alo: dr'yk_! _|aUf r'e:kOrt_:_: _|Unt Spr'IC mIt m'i:r dan dr'yk_! _|aUf pl'EI", 130)])
 
@@ -241,8 +245,8 @@ FRENCH = espeak_language(
     [("hi.WAV", rise("Coucou !", 25), "kuk'u", 125),
      ("bye.WAV", rise("Au revoir !", 20) + " " + rise("À bientôt !", 5),
       "o r@vw'ar a bjE~t'o:", 175),
-     ("hono.WAV", rise("Ô", 35) + " " + rise("ô !", -15), "'o: 'o:", 115),
-     ("hono2.WAV", rise("Ô", 45) + " " + rise("ô !", 0), "'o: 'o:", 125),
+     ("hono.WAV", rise("Ô", 35) + GAP + rise("ô !", -20), "'o: 'o:", 115),
+     ("hono2.WAV", rise("Ô", 45) + GAP + rise("ô !", -10), "'o: 'o:", 125),
      ("voice.wav", "Bonjour ! Appuie sur Record, et parle-moi. Ensuite, appuie sur Play !",
       "bO~Z'ur apy'i syr r@k'Or e p'arlmw'a A~sy'it apy'i syr pl'E", 145)])
 
@@ -257,8 +261,8 @@ SPANISH = espeak_language(
     [("hi.WAV", rise("¡Hola!", 25), "_| 'ola", 125),
      ("bye.WAV", rise("¡Adiós!", 20) + " " + rise("¡Hasta pronto!", 5),
       "_| aDj'os _| ,asta p**'onto", 175),
-     ("hono.WAV", rise("¡Oh", 35) + " " + rise("oh!", -15), "_| 'o 'o", 115),
-     ("hono2.WAV", rise("¡Oh", 45) + " " + rise("oh!", 0), "_| 'o 'o", 125),
+     ("hono.WAV", rise("¡Oh", 35) + GAP + rise("oh!", -20), "_| 'o 'o", 115),
+     ("hono2.WAV", rise("¡Oh", 45) + GAP + rise("oh!", -10), "_| 'o 'o", 125),
      ("voice.wav", "¡Hola! Pulsa Record y háblame. ¡Luego pulsa Play!",
       "'ola p'ulsa R2ek'orD i; 'aBlame lu'eQo p'ulsa pl'aI", 130)])
 
