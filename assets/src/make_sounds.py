@@ -284,15 +284,25 @@ def read(path):
 
 def trim(samples):
     """The take without its silence at both ends. The soft start just before the first sound
-    that is heard is kept (the breath of "H", the hiss of "F"); anything further ahead is the
-    faint click of a stop's closure, with silence after it."""
+    that is heard is kept (the breath of "H", the hiss of "F"), as far back as it goes on
+    without a break, at most LEAD_S; anything further ahead is the faint click of a stop's
+    closure, with silence after it."""
     peak = numpy.max(numpy.abs(samples))
     level = numpy.abs(samples) / peak
     heard_at = int(numpy.argmax(level >= 10 ** (HEARD_DB / 20)))
-    lead = max(0, heard_at - int(LEAD_S * RATE))
-    first = lead + int(numpy.argmax(level[lead:heard_at + 1] >= 10 ** (SOUND_DB / 20)))
+    block = int(0.002 * RATE)
+    first = heard_at
+    while (first >= block and heard_at - first < LEAD_S * RATE
+           and numpy.max(level[first - block:first]) >= 10 ** (SOUND_DB / 20)):
+        first -= block
     last = int(numpy.nonzero(level >= 10 ** (END_DB / 20))[0][-1])
-    return samples[first:last + 1].copy(), heard_at - first
+    # The fade-in must not swallow the first sound that is heard (a stop's burst): it starts
+    # at least the fade's length before it, in silence where the take has nothing before.
+    fade_in = int(FADE_IN_S * RATE)
+    before = max(0, fade_in - (heard_at - first))
+    first = max(0, first - before)
+    silence = numpy.zeros(max(0, fade_in - (heard_at - first)))
+    return numpy.concatenate([silence, samples[first:last + 1]]), heard_at - first + len(silence)
 
 
 def limit(samples, ceiling_db):
