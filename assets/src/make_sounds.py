@@ -272,7 +272,7 @@ LANGUAGES = {"en": ENGLISH, "de": GERMAN, "fr": FRENCH, "es": SPANISH}
 
 # ---- turning a take into a finished file ------------------------------------------------------
 
-GAP_S = 0.110  # between the two syllables of "uh-oh": the catch in the throat
+GAP_S = 0.060  # between the two syllables of "uh-oh": the catch in the throat
 
 
 def read(path):

@@ -452,6 +452,8 @@ class tst_assets : public QObject {
   void sounds();
   void consonants_data();
   void consonants();
+  void ohOh_data();
+  void ohOh();
   void voicePacksComplete();
   void speechWordsDistinct_data();
   void speechWordsDistinct();
@@ -556,6 +558,59 @@ void tst_assets::consonants() {
     const double boom = boomShare(frames);
     QVERIFY2(boom <= 0.30, qPrintable(QStringLiteral("%1 % of the loudest 20 ms lies below 400 Hz").arg(100 * boom, 0, 'f', 0)));
   }
+}
+
+void tst_assets::ohOh_data() {
+  QTest::addColumn<QString>("name");
+  QStringList sets{QString()};
+  sets << packs();
+  for (const QString& pack : sets)
+    for (const char* name : {"hono.WAV", "hono2.WAV"})
+      QTest::newRow(qPrintable(speechFolder(pack) + name)) << speechFolder(pack) + name;
+}
+
+// "Oh oh" is heard as an "uh-oh", not as "hello": two syllables with a clear gap between
+// them (a stretch 25 dB under the loudest), the second at least two semitones lower.
+void tst_assets::ohOh() {
+  QFETCH(QString, name);
+  const WavContent s = readWav(asset(name));
+  QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+  const std::vector<Frame> frames = framesOf(s.samples, s.rate);
+  double loudest = -200;
+  for (const Frame& f : frames) loudest = std::max(loudest, f.levelDb);
+  std::vector<size_t> loud;
+  for (size_t i = 0; i < frames.size(); ++i)
+    if (frames[i].levelDb >= loudest - 10) loud.push_back(i);
+  size_t longestGap = 0, gapEnd = 0;
+  for (size_t i = loud.front(), run = 0; i <= loud.back(); ++i) {
+    run = frames[i].levelDb < loudest - 25 ? run + 1 : 0;
+    if (run > longestGap) longestGap = run, gapEnd = i;
+  }
+  const double gapMs = 5.0 * double(longestGap);
+  QVERIFY2(gapMs >= 60 && gapMs <= 300, qPrintable(QStringLiteral("a gap of %1 ms").arg(gapMs)));
+
+  // The pitch of each loud frame (the strongest repetition between 70 and 400 Hz, over
+  // 40 ms), and the middle value of each syllable's.
+  const size_t hop = size_t(0.005 * s.rate), window = size_t(0.040 * s.rate);
+  const auto pitchAt = [&](size_t frame) {
+    const size_t at = frame * hop;
+    double best = -1, bestLag = 0;
+    for (size_t lag = size_t(s.rate / 400); lag <= size_t(s.rate / 70); ++lag) {
+      double sum = 0;
+      for (size_t i = at; i + lag < std::min(at + window, s.samples.size()); ++i) sum += double(s.samples[i]) * s.samples[i + lag];
+      if (sum > best) best = sum, bestLag = double(lag);
+    }
+    return s.rate / bestLag;
+  };
+  std::vector<double> first, second;
+  for (size_t frame : loud) (frame < gapEnd ? first : second).push_back(pitchAt(frame));
+  QVERIFY2(!first.empty() && !second.empty(), "one syllable");
+  const auto middle = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  const double fall = 12 * std::log2(middle(first) / middle(second));
+  QVERIFY2(fall >= 2, qPrintable(QStringLiteral("the pitch falls %1 semitones").arg(fall, 0, 'f', 1)));
 }
 
 void tst_assets::voicePacksComplete() {
