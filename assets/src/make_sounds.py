@@ -15,9 +15,10 @@ of the same file names in voices/<language>/.
 Usage: make_sounds.py OUTDIR [LANGUAGE...]   (all languages when none is named)
 """
 
-import array
+import atexit
 import math
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -80,22 +81,54 @@ VOWELS = {"aa", "ae", "ah", "ao", "aw", "ax", "ay", "eh", "er", "ey", "ih", "iy"
           "uh", "uw"}
 
 
-class Espeak:
-    """espeak-ng, a formant synthesiser: robotic, but it speaks every language we ship."""
+ESPEAK_DATA = "/usr/lib/x86_64-linux-gnu/espeak-ng-data"
 
-    def __init__(self, voice, pitch, speed):
-        self.voice, self.pitch, self.speed = voice, pitch, speed
+
+class Espeak:
+    """espeak-ng, a formant synthesiser: robotic, but it speaks every language we ship. A voice
+    is the language and a variant of espeak-ng's own (f2: a woman's voice), with settings added
+    to the variant: "klatt 4" for its Klatt synthesiser, whose voice is rounder, "flutter N"
+    for the small unsteadiness of a real voice's pitch."""
+
+    def __init__(self, language, pitch, speed, variant="f2", settings=()):
+        self.language, self.pitch, self.speed = language, pitch, speed
+        self.variant, self.settings = variant, list(settings)
+        self._data = None
+
+    def _voice(self):
+        """The -v and --path arguments: espeak-ng reads variants only from its data folder, so
+        a variant with settings of our own lives in a folder of links to Debian's data."""
+        if not self.settings:
+            return ["-v", f"{self.language}+{self.variant}"]
+        if self._data is None:
+            self._data = tempfile.mkdtemp(prefix="tikko-espeak.")
+            atexit.register(shutil.rmtree, self._data, True)
+            data = os.path.join(self._data, "espeak-ng-data")
+            variants = os.path.join(data, "voices", "!v")
+            os.makedirs(variants)
+            for name in os.listdir(ESPEAK_DATA):
+                if name != "voices":
+                    os.symlink(os.path.join(ESPEAK_DATA, name), os.path.join(data, name))
+            for name in os.listdir(os.path.join(ESPEAK_DATA, "voices")):
+                if name != "!v":
+                    os.symlink(os.path.join(ESPEAK_DATA, "voices", name),
+                               os.path.join(data, "voices", name))
+            with open(os.path.join(ESPEAK_DATA, "voices", "!v", self.variant)) as f:
+                lines = [line for line in f.read().splitlines() if not line.startswith("name ")]
+            with open(os.path.join(variants, "tikko"), "w") as f:
+                f.write("\n".join(["name tikko"] + lines + self.settings) + "\n")
+        return ["--path=" + self._data, "-v", f"{self.language}+tikko"]
 
     def _text(self, text, ssml):
         return ["-m", "<speak>" + text + "</speak>"] if ssml else [text]
 
     def phonemes(self, text, ssml=False):
-        said = run(["espeak-ng", "-v", self.voice, "-q", "-x"] + self._text(text, ssml))
+        said = run(["espeak-ng"] + self._voice() + ["-q", "-x"] + self._text(text, ssml))
         return " ".join(said.split())
 
     def speak(self, text, path, effects, speed=None, ssml=False):
         raw = path + ".raw.wav"
-        run(["espeak-ng", "-v", self.voice, "-p", str(self.pitch), "-s", str(speed or self.speed),
+        run(["espeak-ng"] + self._voice() + ["-p", str(self.pitch), "-s", str(speed or self.speed),
              "-w", raw] + self._text(text, ssml))
         return to_rate(raw, path, effects)
 
@@ -202,12 +235,15 @@ ENGLISH = {
     ],
 }
 
-# The other languages: Debian offers no voice for them but espeak-ng's. Its variant f2, a
-# woman's voice with a little breath and stronger consonants, slow; the consonants before the
-# first vowel and after the last 8 dB stronger; SSML lets the phrases rise and fall.
-# Phrases: file, SSML text, phonemes, speed in words a minute.
-def espeak_language(voice, word_texts, word_phonemes, phrases, pitch=62, speed=125):
-    return {"synth": Espeak(voice, pitch, speed), "words": words(word_texts, word_phonemes),
+# The other languages: Debian offers no voice for them but espeak-ng's. Each is a woman's
+# voice (espeak-ng's variant f2, a little breathy, with stronger consonants), chosen against
+# Debian's recordings of a person saying the letters (assets/README.md says how): for German
+# and Spanish through espeak-ng's Klatt synthesiser, with the pitch's small unsteadiness of a
+# real voice. Slow; the consonants before the first vowel and after the last 8 dB stronger;
+# SSML lets the phrases rise and fall. Phrases: file, SSML text, phonemes, words a minute.
+def espeak_language(language, settings, word_texts, word_phonemes, phrases, pitch=62, speed=125):
+    return {"synth": Espeak(language, pitch, speed, "f2", settings),
+            "words": words(word_texts, word_phonemes),
             "phrases": phrases, "emphasis_db": 8.0, "effects": ["highpass", "70"]}
 
 
@@ -220,7 +256,7 @@ def rise(text, percent):
 
 
 GERMAN = espeak_language(
-    "de+f2",
+    "de", ["klatt 4", "flutter 40"],
     "A | B | C | D | E | F | G | H | I | J | K | L | M | N | O | P | Q | R | S | T | U | V | W | "
     "X | Y | Z | null | eins | zwei | drei | vier | fünf | sechs | sieben | acht | neun | zehn",
     "_!'A: | b'e: | ts'e: | d'e: | _!'e: | _!'Ef | g'e: | h'A: | _!'i: | j'Ot | k'A: | _!'El | "
@@ -235,7 +271,7 @@ GERMAN = espeak_language(
       "h'alo: dr'yk_! _|aUf r'e:kOrt_:_: _|Unt Spr'IC mIt m'i:r dan dr'yk_! _|aUf pl'EI", 130)])
 
 FRENCH = espeak_language(
-    "fr+f2",
+    "fr", ["flutter 40"],
     "A | B | C | D | E | F | G | H | I | J | K | L | M | N | O | P | Q | R | S | T | U | V | W | "
     "X | Y | Z | zéro | un | deux | trois | quatre | cinq | six | sept | huit | neuf | dix",
     "'a | b'e | s'e | d'e | _!'@ | _!'Ef | Z'e | _!'aS | _!'i | Z'i | k'a | _!'El | _!'Em | "
@@ -251,7 +287,7 @@ FRENCH = espeak_language(
       "bO~Z'ur apy'i syr r@k'Or e p'arlmw'a A~sy'it apy'i syr pl'E", 145)])
 
 SPANISH = espeak_language(
-    "es+f2",
+    "es", ["klatt 4", "flutter 40"],
     # Y is "ye", as the Academy names it: "i griega" would be a second "i" to a small child.
     "A | B | C | D | E | F | G | H | I | J | K | L | M | N | O | P | Q | R | S | T | U | V | W | "
     "X | ye | Z | cero | uno | dos | tres | cuatro | cinco | seis | siete | ocho | nueve | diez",
