@@ -81,9 +81,6 @@ VOWELS = {"aa", "ae", "ah", "ao", "aw", "ax", "ay", "eh", "er", "ey", "ih", "iy"
           "uh", "uw"}
 
 
-ESPEAK_DATA = "/usr/lib/x86_64-linux-gnu/espeak-ng-data"
-
-
 class Espeak:
     """espeak-ng, a formant synthesiser: robotic, but it speaks every language we ship. A voice
     is the language and a variant of espeak-ng's own (f2: a woman's voice), with settings added
@@ -101,19 +98,21 @@ class Espeak:
         if not self.settings:
             return ["-v", f"{self.language}+{self.variant}"]
         if self._data is None:
+            # "eSpeak NG text-to-speech: 1.51  Data at: /usr/lib/<arch>/espeak-ng-data"
+            system = run(["espeak-ng", "--version"]).split("Data at:")[1].strip()
             self._data = tempfile.mkdtemp(prefix="tikko-espeak.")
             atexit.register(shutil.rmtree, self._data, True)
             data = os.path.join(self._data, "espeak-ng-data")
             variants = os.path.join(data, "voices", "!v")
             os.makedirs(variants)
-            for name in os.listdir(ESPEAK_DATA):
+            for name in os.listdir(system):
                 if name != "voices":
-                    os.symlink(os.path.join(ESPEAK_DATA, name), os.path.join(data, name))
-            for name in os.listdir(os.path.join(ESPEAK_DATA, "voices")):
+                    os.symlink(os.path.join(system, name), os.path.join(data, name))
+            for name in os.listdir(os.path.join(system, "voices")):
                 if name != "!v":
-                    os.symlink(os.path.join(ESPEAK_DATA, "voices", name),
+                    os.symlink(os.path.join(system, "voices", name),
                                os.path.join(data, "voices", name))
-            with open(os.path.join(ESPEAK_DATA, "voices", "!v", self.variant)) as f:
+            with open(os.path.join(system, "voices", "!v", self.variant)) as f:
                 lines = [line for line in f.read().splitlines() if not line.startswith("name ")]
             with open(os.path.join(variants, "tikko"), "w") as f:
                 f.write("\n".join(["name tikko"] + lines + self.settings) + "\n")
