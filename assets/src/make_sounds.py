@@ -209,11 +209,12 @@ def words(texts, phonemes):
 # the hum a small loudspeaker cannot play), above 2 kHz, where the consonants tell the letters
 # apart, it is 10 dB stronger; the hiss and bursts are raised 4 dB (the breath of P, T, K 8),
 # and a gentle compressor brings the soft sounds nearer the loud ones, so that "F", "S" and
-# the T of "eight" are heard in a noisy room. "Uh-oh" is two takes, the second lower, with a clear gap between them.
+# the T of "eight" are heard in a noisy room (and lowers what lies 55 dB under the peak
+# further, the synthesiser's faint hiss, which it would otherwise raise). "Uh-oh" is two takes, the second lower, with a clear gap between them.
 ENGLISH = {
     "synth": Flite("awb"),
     "effects": ["highpass", "300", "treble", "10", "2000", "bass", "-8", "400",
-                "compand", "0.005,0.1", "-60,-60,-40,-25,-20,-12,0,-6", "0", "-90", "0.005"],
+                "compand", "0.005,0.1", "-75,-95,-55,-55,-40,-25,-20,-12,0,-6", "0", "-90", "0.005"],
     "emphasis_db": 4.0,
     "words": words(
         "A | B | C | D | E | F | G | H | I | J | K | L | M | N | O | P | Q | R | S | T | U | V | "
@@ -382,11 +383,17 @@ def finish(samples, segments=(), emphasis_db=0.0, speech=True):
     if speech:
         samples, heard_at = trim(samples)
         lift_start(samples, heard_at, 10 ** (LIFT_DB / 20), 10 ** (SOUND_DB / 20))
+    return to_loudness(fade_ends(samples))
+
+
+def fade_ends(samples):
+    """Fades the take in over FADE_IN_S and out over FADE_OUT_S: its first and last samples
+    are exactly zero, so it neither starts nor stops with a click."""
     fade_in = int(FADE_IN_S * RATE)
-    samples[:fade_in] *= numpy.arange(fade_in) / fade_in  # the first sample is exactly zero
+    samples[:fade_in] *= numpy.arange(fade_in) / fade_in
     fade = min(int(FADE_OUT_S * RATE), len(samples) // 4)
-    samples[-fade:] *= numpy.arange(fade - 1, -1, -1) / (fade - 1)  # and so is the last
-    return to_loudness(samples)
+    samples[-fade:] *= numpy.arange(fade - 1, -1, -1) / (fade - 1)
+    return samples
 
 
 def lift_start(samples, heard_at, lifted, sound):
@@ -461,7 +468,7 @@ def make(language, outdir):
         for name, text, _, pace in lang["phrases"]:
             take = os.path.join(tmp, name)
             if isinstance(synth, Flite):
-                parts = [trim(synth.speak(part, take, effects, pitch)[0])[0]
+                parts = [fade_ends(trim(synth.speak(part, take, effects, pitch)[0])[0])
                          for part, pitch in syllables(text)]
                 gap = numpy.zeros(int(GAP_S * RATE))
                 samples = numpy.concatenate([x for part in parts for x in (part, gap)][:-1])
