@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Remakes every file in assets/ from its source in assets/src/: the speech, the voice packs
-# and the sounds (Festival with its HTS voice, espeak-ng and sox), the tunes (a Python
+# and the sounds (flite, espeak-ng, sox and numpy), the tunes (a Python
 # script), the pictures, icons and pointers (a small Qt program) and the instructions.
 # Installs the Debian tools it needs when they are missing. The finished files are
 # committed, so building and running Tikko never needs these tools.
@@ -9,9 +9,10 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 assets="$here/assets"
 
 packages=(
-  festival festvox-us-slt-hts                      # the English speech
+  flite                                            # the English speech
   espeak-ng                                        # the voice packs of the other languages
-  sox python3                                      # speech, sounds and tunes
+  sox python3 python3-numpy                        # speech, sounds and tunes
+  python3-pocketsphinx pocketsphinx-en-us          # the English speech heard by a recogniser
   cmake g++ ninja-build qt6-base-dev               # the picture generator
   fonts-comic-neue fonts-dejavu-core               # the fonts the pictures are drawn with
 )
@@ -30,6 +31,8 @@ QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$runtime" "$here/build-assets/tikko_d
 
 echo "speech and sounds"
 /usr/bin/python3 "$assets/src/make_sounds.py" "$assets"
+# How well a listener understands the English words; compare with the score in assets/README.md.
+/usr/bin/python3 "$assets/src/listen.py" "$assets"
 
 echo "tunes"
 /usr/bin/python3 "$assets/src/make_tunes.py" "$assets"

@@ -34,6 +34,8 @@ test_packages=(
   python3-xlib
   # the desktop's files, checked by the desktop's own validators (tests/package)
   desktop-file-utils appstream man-db
+  # the English speech heard by a recogniser (tests/assets: listen_english)
+  python3-pocketsphinx pocketsphinx-en-us sox
 )
 
 if [ "$program_only" = yes ]; then

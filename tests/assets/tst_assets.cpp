@@ -12,9 +12,11 @@
 #include <QSet>
 #include <QTest>
 #include <QtEndian>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <map>
+#include <optional>
 #include <numbers>
 #include <sndfile.h>
 #include <vector>
@@ -75,6 +77,9 @@ constexpr Phrase phrases[] = {
 };
 constexpr double wordMaxSeconds = 1.5;
 
+// How loud every sound is, by its integrated loudness, and how high its peaks may reach.
+constexpr double targetLufs = -16, loudnessTolerance = 1, ceilingDbtp = -1;
+
 QStringList speechNames() {
   QStringList names = wordNames();
   for (const Phrase& p : phrases) names << QString::fromLatin1(p.name);
@@ -90,6 +95,35 @@ QStringList packs() {
 
 // Where a set's speech lives: "" is the English top level, otherwise the pack's folder.
 QString speechFolder(const QString& pack) { return pack.isEmpty() ? QString() : "voices/" + pack + "/"; }
+
+// The plain product: std::complex's operator* also handles infinities, at several times the
+// cost, and there are none here.
+std::complex<double> times(std::complex<double> a, std::complex<double> b) {
+  return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+
+// The discrete Fourier transform in place, for a power-of-two length (unscaled both ways).
+void transform(std::vector<std::complex<double>>& x, bool inverse) {
+  const size_t n = x.size();
+  for (size_t i = 1, j = 0; i < n; ++i) {
+    size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(x[i], x[j]);
+  }
+  for (size_t len = 2; len <= n; len <<= 1) {
+    const double angle = 2 * std::numbers::pi / double(len) * (inverse ? 1 : -1);
+    const std::complex<double> step(std::cos(angle), std::sin(angle));
+    for (size_t i = 0; i < n; i += len) {
+      std::complex<double> w(1);
+      for (size_t k = 0; k < len / 2; ++k, w = times(w, step)) {
+        const auto u = x[i + k], v = times(x[i + k + len / 2], w);
+        x[i + k] = u + v;
+        x[i + k + len / 2] = u - v;
+      }
+    }
+  }
+}
 
 // How much of one sound is in the other at their best alignment: 1 for the same waveform at
 // any delay and loudness, near 0 for unrelated ones. Computed through the spectrum.
@@ -130,33 +164,151 @@ class CrossCorrelator {
   }
 
  private:
-  // The plain product: std::complex's operator* also handles infinities, at several times
-  // the cost, and there are none here.
-  static std::complex<double> times(std::complex<double> a, std::complex<double> b) {
-    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
-  }
-  void transform(std::vector<std::complex<double>>& x, bool inverse) const {
-    const size_t n = x.size();
-    for (size_t i = 1, j = 0; i < n; ++i) {
-      size_t bit = n >> 1;
-      for (; j & bit; bit >>= 1) j ^= bit;
-      j ^= bit;
-      if (i < j) std::swap(x[i], x[j]);
-    }
-    for (size_t len = 2; len <= n; len <<= 1) {
-      const double angle = 2 * std::numbers::pi / double(len) * (inverse ? 1 : -1);
-      const std::complex<double> step(std::cos(angle), std::sin(angle));
-      for (size_t i = 0; i < n; i += len) {
-        std::complex<double> w(1);
-        for (size_t k = 0; k < len / 2; ++k, w = times(w, step)) {
-          const auto u = x[i + k], v = times(x[i + k + len / 2], w);
-          x[i + k] = u + v;
-          x[i + k + len / 2] = u - v;
-        }
-      }
-    }
-  }
   size_t size_ = 1;
+};
+
+// ---- how a listener hears a sound -----------------------------------------------------------
+
+// One second-order section, run over the whole signal.
+std::vector<double> biquad(const std::vector<double>& x, const std::array<double, 3>& b,
+                           const std::array<double, 3>& a) {
+  std::vector<double> y(x.size());
+  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    y[i] = b[0] * x[i] + b[1] * x1 + b[2] * x2 - a[1] * y1 - a[2] * y2;
+    x2 = x1, x1 = x[i], y2 = y1, y1 = y[i];
+  }
+  return y;
+}
+
+// The integrated loudness in LUFS (EBU R128): K-weighted (a 4 dB shelf above 1.7 kHz, as the
+// head lifts the highs, and a high-pass below 38 Hz), in 400 ms blocks every 100 ms, gated at
+// -70 LUFS and 10 LU under the mean. A word shorter than a block is one block of its length.
+double integratedLoudness(const std::vector<float>& samples, int rate) {
+  std::vector<double> x(samples.begin(), samples.end());
+  {
+    const double f0 = 1681.974450955533, gain = 3.999843853973347, q = 0.7071752369554196;
+    const double k = std::tan(std::numbers::pi * f0 / rate), vh = std::pow(10, gain / 20);
+    const double vb = std::pow(vh, 0.4996667741545416), a0 = 1 + k / q + k * k;
+    x = biquad(x, {(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0},
+               {1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0});
+  }
+  {
+    const double f0 = 38.13547087602444, q = 0.5003270373238773;
+    const double k = std::tan(std::numbers::pi * f0 / rate), a0 = 1 + k / q + k * k;
+    x = biquad(x, {1, -2, 1}, {1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0});
+  }
+  const size_t block = size_t(0.4 * rate), hop = size_t(0.1 * rate);
+  std::vector<double> powers;
+  const auto meanPower = [&x](size_t from, size_t n) {
+    double sum = 0;
+    for (size_t i = from; i < from + n; ++i) sum += x[i] * x[i];
+    return sum / double(n);
+  };
+  if (x.size() <= block) powers.push_back(meanPower(0, x.size()));
+  else
+    for (size_t at = 0; at + block <= x.size(); at += hop) powers.push_back(meanPower(at, block));
+  const auto lufs = [](double power) { return -0.691 + 10 * std::log10(std::max(power, 1e-20)); };
+  const auto gatedMean = [&](double gate) {
+    double sum = 0;
+    int n = 0;
+    for (double p : powers)
+      if (lufs(p) > gate) sum += p, ++n;
+    return n ? sum / n : 0.0;
+  };
+  const double relativeGate = lufs(gatedMean(-70)) - 10;
+  return lufs(gatedMean(std::max(-70.0, relativeGate)));
+}
+
+// The true peak in dBTP: the highest level of the signal between its samples, found at four
+// times the rate (band-limited, through the spectrum).
+double truePeakDb(const std::vector<float>& samples) {
+  size_t n = 1;
+  while (n < 2 * samples.size()) n *= 2;
+  std::vector<std::complex<double>> x(n), up(4 * n);
+  for (size_t i = 0; i < samples.size(); ++i) x[i] = samples[i];
+  transform(x, false);
+  for (size_t k = 0; k < n / 2; ++k) up[k] = x[k];
+  for (size_t k = n / 2 + 1; k < n; ++k) up[3 * n + k] = x[k];
+  up[n / 2] = up[3 * n + n / 2] = x[n / 2] / 2.0;
+  transform(up, true);
+  double peak = 1e-12;
+  for (size_t i = 0; i < 4 * samples.size(); ++i) peak = std::max(peak, std::abs(up[i].real()) / double(n));
+  return 20 * std::log10(peak);
+}
+
+// The sound in 20 ms frames every 5 ms: each frame's level, and how much of its power lies
+// above 2 kHz (the hiss of a fricative, the burst of a stop) and below 400 Hz (a boom).
+struct Frame {
+  double levelDb, highShare, lowShare;
+};
+
+std::vector<Frame> framesOf(const std::vector<float>& samples, int rate) {
+  const size_t length = size_t(0.020 * rate), hop = size_t(0.005 * rate);
+  // Zero-padded well past the frame, so that the spectrum is seen finely: at the frame's own
+  // length its coarse bins put a voice's harmonics near 400 Hz on either side at random.
+  size_t n = 1;
+  while (n < 4 * length) n *= 2;
+  std::vector<Frame> frames;
+  for (size_t at = 0; at + length <= samples.size(); at += hop) {
+    std::vector<std::complex<double>> x(n);
+    double power = 0;
+    for (size_t i = 0; i < length; ++i) {
+      const double s = samples[at + i];
+      power += s * s;
+      x[i] = s * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(length - 1)));
+    }
+    transform(x, false);
+    double all = 1e-20, high = 0, low = 0;
+    for (size_t k = 0; k <= n / 2; ++k) {
+      const double p = std::norm(x[k]), hz = double(k) * rate / double(n);
+      all += p;
+      if (hz >= 2000) high += p;
+      if (hz < 400) low += p;
+    }
+    frames.push_back({10 * std::log10(std::max(power / double(length), 1e-12)), high / all, low / all});
+  }
+  return frames;
+}
+
+// How far the word's last hiss or burst lies under its loudest frame, in dB: the frames after
+// the last loud voiced one (within 15 dB of the loudest, mostly below 2 kHz) that are mostly
+// above 2 kHz. Empty when there is none: a final consonant that is not there.
+std::optional<double> finalConsonantDepth(const std::vector<Frame>& frames) {
+  double loudest = -200;
+  for (const Frame& f : frames) loudest = std::max(loudest, f.levelDb);
+  size_t lastVoiced = 0;
+  for (size_t i = 0; i < frames.size(); ++i)
+    if (frames[i].levelDb >= loudest - 15 && frames[i].highShare < 0.5) lastVoiced = i;
+  std::optional<double> consonant;
+  for (size_t i = lastVoiced + 1; i < frames.size(); ++i)
+    if (frames[i].highShare >= 0.5) consonant = std::max(consonant.value_or(-200), frames[i].levelDb);
+  if (!consonant) return std::nullopt;
+  return loudest - *consonant;
+}
+
+// The share of the loudest frame's power below 400 Hz.
+double boomShare(const std::vector<Frame>& frames) {
+  return std::max_element(frames.begin(), frames.end(), [](const Frame& a, const Frame& b) {
+           return a.levelDb < b.levelDb;
+         })->lowShare;
+}
+
+// Which words of each set end in a fricative or a voiceless stop (a voiced one, as the D of
+// French "zède", bursts mostly below 2 kHz, where the measure cannot tell it from the vowel),
+// and which hold an open vowel ("eh", "ah", "eye"), whose first formant lies well above
+// 400 Hz, so that power below 400 Hz there is a boom. The "ee" of "B", the "oo" of "two", and
+// the "ay" and "oh" of a man's voice rightly put much of their power below 400 Hz.
+struct SpeechSet {
+  const char* pack;  // "" for English
+  const char* finalConsonants;
+  const char* openVowels;
+};
+constexpr SpeechSet speechSets[] = {
+    {"", "f h s x c5 c6 c8", "f i l m n r s x y c1 c5 c6 c7 c9 c10"},
+    {"de", "f j s x z c5 c6 c8", "a f h k l m n r s z c1 c2 c3 c6 c8"},
+    {"fr", "f s x c5 c6 c7 c8 c9 c10", "a f h k l m n r s z c3 c4 c5 c7"},
+    {"es", "c2 c3 c6 c10", "a f h k l m n r s x c4"},
 };
 
 // ---- tunes -----------------------------------------------------------------------------------
@@ -298,6 +450,10 @@ class tst_assets : public QObject {
  private slots:
   void sounds_data();
   void sounds();
+  void consonants_data();
+  void consonants();
+  void ohOh_data();
+  void ohOh();
   void voicePacksComplete();
   void speechWordsDistinct_data();
   void speechWordsDistinct();
@@ -349,12 +505,112 @@ void tst_assets::sounds() {
   const float peak = peakOf(s.samples);
   QVERIFY2(peakOf(s.samples, 0, within) >= peak * std::pow(10.f, -34.f / 20), "the sound starts late");
 
-  const double peakDb = 20 * std::log10(peak);
-  QVERIFY2(peakDb >= -1.5 && peakDb <= -0.5, qPrintable(QString::number(peakDb) + " dBFS"));
+  // Every sound as loud as every other, in every language, as a listener hears loudness: so
+  // no two differ by more than twice the tolerance. Its peaks, between the samples too, stay
+  // under the ceiling.
+  const double loudness = integratedLoudness(s.samples, s.rate);
+  QVERIFY2(std::abs(loudness - targetLufs) <= loudnessTolerance,
+           qPrintable(QString::number(loudness, 'f', 1) + " LUFS"));
+  const double truePeak = truePeakDb(s.samples);
+  QVERIFY2(truePeak <= ceilingDbtp, qPrintable(QString::number(truePeak, 'f', 2) + " dBTP"));
 
-  // No click at the end: the last 2 ms fade to (near) nothing.
+  // No click at either end: it fades in from silence and out to silence, and the last 2 ms
+  // are (near) nothing.
+  QCOMPARE(s.samples.front(), 0.f);
+  QCOMPARE(s.samples.back(), 0.f);
   const size_t tail = size_t(s.rate * 2 / 1000);
   QVERIFY2(peakOf(s.samples, s.samples.size() - tail) < 0.01f, "the sound stops abruptly");
+}
+
+void tst_assets::consonants_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("finalConsonant");
+  QTest::addColumn<bool>("openVowel");
+  for (const SpeechSet& set : speechSets) {
+    const QString folder = speechFolder(QString::fromLatin1(set.pack));
+    const QStringList finals = QString::fromLatin1(set.finalConsonants).split(' ');
+    const QStringList open = QString::fromLatin1(set.openVowels).split(' ');
+    for (const QString& word : wordNames()) {
+      const QString base = word.chopped(4);
+      if (finals.contains(base) || open.contains(base))
+        QTest::newRow(qPrintable(folder + word)) << folder + word << finals.contains(base) << open.contains(base);
+    }
+  }
+}
+
+// A word's last consonant is heard: the hiss of "F" and "S", the burst of the T in "eight"
+// lie within 25 dB of the vowel (a person's recording: about 20 dB; a voice whose "F" lies
+// 38 dB under is heard as "N"). No boom: under 30 % of the loudest 20 ms lies below 400 Hz
+// (a person's recording: 7 to 20 %), where a thump at the vowel's edge would set the level.
+void tst_assets::consonants() {
+  QFETCH(QString, name);
+  QFETCH(bool, finalConsonant);
+  QFETCH(bool, openVowel);
+  const WavContent s = readWav(asset(name));
+  QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+  const std::vector<Frame> frames = framesOf(s.samples, s.rate);
+  if (finalConsonant) {
+    const std::optional<double> depth = finalConsonantDepth(frames);
+    QVERIFY2(depth, "no final consonant is heard");
+    QVERIFY2(*depth <= 25, qPrintable(QStringLiteral("the final consonant lies %1 dB under the vowel").arg(*depth, 0, 'f', 1)));
+  }
+  if (openVowel) {
+    const double boom = boomShare(frames);
+    QVERIFY2(boom <= 0.30, qPrintable(QStringLiteral("%1 % of the loudest 20 ms lies below 400 Hz").arg(100 * boom, 0, 'f', 0)));
+  }
+}
+
+void tst_assets::ohOh_data() {
+  QTest::addColumn<QString>("name");
+  QStringList sets{QString()};
+  sets << packs();
+  for (const QString& pack : sets)
+    for (const char* name : {"hono.WAV", "hono2.WAV"})
+      QTest::newRow(qPrintable(speechFolder(pack) + name)) << speechFolder(pack) + name;
+}
+
+// "Oh oh" is heard as an "uh-oh", not as "hello": two syllables with a clear gap between
+// them (a stretch 25 dB under the loudest), the second at least two semitones lower.
+void tst_assets::ohOh() {
+  QFETCH(QString, name);
+  const WavContent s = readWav(asset(name));
+  QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+  const std::vector<Frame> frames = framesOf(s.samples, s.rate);
+  double loudest = -200;
+  for (const Frame& f : frames) loudest = std::max(loudest, f.levelDb);
+  std::vector<size_t> loud;
+  for (size_t i = 0; i < frames.size(); ++i)
+    if (frames[i].levelDb >= loudest - 10) loud.push_back(i);
+  size_t longestGap = 0, gapEnd = 0;
+  for (size_t i = loud.front(), run = 0; i <= loud.back(); ++i) {
+    run = frames[i].levelDb < loudest - 25 ? run + 1 : 0;
+    if (run > longestGap) longestGap = run, gapEnd = i;
+  }
+  const double gapMs = 5.0 * double(longestGap);
+  QVERIFY2(gapMs >= 60 && gapMs <= 300, qPrintable(QStringLiteral("a gap of %1 ms").arg(gapMs)));
+
+  // The pitch of each loud frame (the strongest repetition between 70 and 400 Hz, over
+  // 40 ms), and the middle value of each syllable's.
+  const size_t hop = size_t(0.005 * s.rate), window = size_t(0.040 * s.rate);
+  const auto pitchAt = [&](size_t frame) {
+    const size_t at = frame * hop;
+    double best = -1, bestLag = 0;
+    for (size_t lag = size_t(s.rate / 400); lag <= size_t(s.rate / 70); ++lag) {
+      double sum = 0;
+      for (size_t i = at; i + lag < std::min(at + window, s.samples.size()); ++i) sum += double(s.samples[i]) * s.samples[i + lag];
+      if (sum > best) best = sum, bestLag = double(lag);
+    }
+    return s.rate / bestLag;
+  };
+  std::vector<double> first, second;
+  for (size_t frame : loud) (frame < gapEnd ? first : second).push_back(pitchAt(frame));
+  QVERIFY2(!first.empty() && !second.empty(), "one syllable");
+  const auto middle = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  const double fall = 12 * std::log2(middle(first) / middle(second));
+  QVERIFY2(fall >= 2, qPrintable(QStringLiteral("the pitch falls %1 semitones").arg(fall, 0, 'f', 1)));
 }
 
 void tst_assets::voicePacksComplete() {
