@@ -303,7 +303,10 @@ void SingleCopyTest::programAtStartUp() {
   leave("voice.wav.Fresh1");
   QProcess first;
   startProgram(first, places.program, places.runtime);
-  QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(places.program + QStringLiteral("/voice.wav.Fresh1")), 60000);
+  const QString fresh = places.program + QStringLiteral("/voice.wav.Fresh1");
+  QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(fresh) || first.state() != QProcess::Running, 30000);
+  QCOMPARE(first.state(), QProcess::Running);
+  QVERIFY(!QFile::exists(fresh));
 
   leave("voice.wav.Fresh2");
   QProcess second;
@@ -327,8 +330,13 @@ void SingleCopyTest::programWithAReadOnlyRuntimeDirectory() {
   QProcess program;
   startProgram(program, places.program, places.runtime);
   QByteArray said;
-  QTRY_VERIFY2_WITH_TIMEOUT((said += program.readAll()).contains("single copy: cannot listen at"), said.constData(), 60000);
+  const auto toldOrEnded = [&] {
+    said += program.readAll();
+    return said.contains("single copy: cannot listen at") || program.state() != QProcess::Running;
+  };
+  QTRY_VERIFY_WITH_TIMEOUT(toldOrEnded(), 30000);
   QVERIFY2(!said.contains("already runs"), said.constData());
+  QVERIFY2(said.contains("single copy: cannot listen at"), said.constData());
   stopProgram(program);
 }
 
