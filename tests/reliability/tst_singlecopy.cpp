@@ -272,6 +272,7 @@ namespace {
 // The real program in `dir`, with `runtime` as its runtime directory and no sound card.
 void startProgram(QProcess& program, const QString& dir, const QString& runtime) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
   env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("tikko-no-sound-card"));
   env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
