@@ -111,6 +111,7 @@ class SingleCopyTest : public QObject {
   void socketOfACrashedCopy();
   void directoryThatCannotBeLocked();
   void programAtStartUp();
+  void programAfterACrash();
   void programWithAReadOnlyRuntimeDirectory();
 };
 
@@ -318,6 +319,37 @@ void SingleCopyTest::programAtStartUp() {
   QVERIFY2(said.contains("Tikko already runs in this program directory: its board is brought to the front"),
            said.constData());
   QVERIFY(QFile::exists(places.program + QStringLiteral("/voice.wav.Fresh2")));
+  stopProgram(first);
+}
+
+// The program killed: the next start takes the directory and the socket the killed one left,
+// and a later copy brings it to the front.
+void SingleCopyTest::programAfterACrash() {
+  Places places;
+  const QString fresh = places.program + QStringLiteral("/voice.wav.Fresh3");
+  const auto startedUp = [&](QProcess& program) {
+    QFile f(fresh);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    startProgram(program, places.program, places.runtime);
+    // Its unfinished saves are removed once it holds the directory and listens.
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(fresh) || program.state() != QProcess::Running, 30000);
+    QCOMPARE(program.state(), QProcess::Running);
+  };
+  QProcess crashed;
+  startedUp(crashed);
+  crashed.kill();
+  QVERIFY(crashed.waitForFinished(30000));
+  const QStringList sockets = QDir(places.runtime).entryList(QDir::System);
+  QCOMPARE(sockets.size(), 1);  // left behind
+
+  QProcess first;
+  startedUp(first);
+  QProcess later;
+  startProgram(later, places.program, places.runtime);
+  QVERIFY(later.waitForFinished(60000));
+  const QByteArray said = later.readAll();
+  QVERIFY2(said.contains("its board is brought to the front"), said.constData());
   stopProgram(first);
 }
 
