@@ -1,7 +1,8 @@
 // One copy for each program directory, whatever path, runtime directory or mount leads to
 // it; a runtime directory that is read-only, full or missing refuses no start; a socket left
 // by a copy that crashed does not keep the next one from being brought to the front; where the
-// directory cannot be locked, the copy runs unguarded and says why. The file systems are made
+// directory cannot be locked, the copy runs unguarded and says why. The program itself, once it
+// holds its directory, removes every unfinished save there at its start. The file systems are made
 // in a private mount namespace (its own user namespace when not root); those rows skip where
 // the system allows neither.
 #include "platform/SingleCopy.h"
