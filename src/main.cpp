@@ -46,12 +46,20 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Tikko"));
   // --zoom=1 shows the windows at the size they were drawn for, whatever the screen.
   tk::takeZoomArgument(QApplication::arguments());
-  platform::SingleCopy copy(files::programDirectory());
-  if (!copy.isFirst()) {
-    std::fputs("Tikko already runs for this user and program directory: its board is brought to "
-               "the front, and this copy ends.\n", stderr);
+  const QString programDirectory = files::programDirectory();
+  platform::SingleCopy copy(programDirectory);
+  if (!copy.mayRun()) {
+    if (copy.askedFirstToFront())
+      std::fputs("Tikko already runs in this program directory: its board is brought to the front, and this "
+                 "copy ends.\n", stderr);
+    else
+      std::fprintf(stderr, "Tikko already runs in this program directory, and this copy ends; its board could "
+                   "not be brought to the front: %s.\n", qUtf8Printable(copy.problem()));
     return 1;
   }
+  // With the directory held, no save of another copy is under way there.
+  if (copy.standing() == platform::SingleCopy::Standing::First)
+    files::removeUnfinishedSaves(programDirectory + QStringLiteral("/voice.wav"), files::UnfinishedSaves::All);
   WindowSet windows;
   copy.onLaterCopy([&windows] {
     if (tk::Form* board = windows.ifLoaded(tk::WindowId::Board)) {

@@ -53,9 +53,13 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
 // ("read-only"), like a save of any editor.
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
-// Removes the temporary files an interrupted replaceFile() of `path` left behind, those not
-// touched for a while (a save running in another copy of the program keeps its own).
-void removeUnfinishedSaves(const QString& path);
+// Which temporary files of interrupted saves to remove: all of them where this copy of the
+// program holds the program directory for itself, else only those not touched for a while
+// (a save running in another copy of the program keeps its own).
+enum class UnfinishedSaves { All, Old };
+
+// Removes the temporary files an interrupted replaceFile() of `path` left behind.
+void removeUnfinishedSaves(const QString& path, UnfinishedSaves which = UnfinishedSaves::Old);
 
 // The program directory (the current directory) as a prefix for its file names: its full
 // path where that opens the same files, "." where the folder's name is not text the system

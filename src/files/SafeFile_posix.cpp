@@ -147,7 +147,7 @@ bool replaceFile(const QString& path, const QByteArray& bytes, QString* error) {
   return true;
 }
 
-void removeUnfinishedSaves(const QString& path) {
+void removeUnfinishedSaves(const QString& path, UnfinishedSaves which) {
   const QFileInfo target(path);
   const QByteArray folder = QFile::encodeName(target.path());
   const QByteArray name = QFile::encodeName(target.fileName());
@@ -164,7 +164,7 @@ void removeUnfinishedSaves(const QString& path) {
     struct stat s {};
     // Only our own kind of leftover: a regular file, not followed if it is a link.
     if (::fstatat(dirFd, entry->d_name, &s, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(s.st_mode)) continue;
-    if (now - s.st_mtime < unfinishedSaveSeconds) continue;
+    if (which == UnfinishedSaves::Old && now - s.st_mtime < unfinishedSaveSeconds) continue;
     ::unlinkat(dirFd, entry->d_name, 0);
   }
   ::closedir(dir);

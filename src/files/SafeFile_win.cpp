@@ -107,12 +107,14 @@ bool replaceFile(const QString& path, const QByteArray& bytes, QString* error) {
   return true;
 }
 
-void removeUnfinishedSaves(const QString& path) {
+void removeUnfinishedSaves(const QString& path, UnfinishedSaves which) {
   const QFileInfo target(path);
   const QDir folder = target.dir();
   const QString pattern = target.fileName() + QStringLiteral(".??????");
   for (const QFileInfo& left : folder.entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::System)) {
-    if (left.isSymLink() || left.lastModified().secsTo(QDateTime::currentDateTime()) < unfinishedSaveSeconds) continue;
+    if (left.isSymLink()) continue;
+    if (which == UnfinishedSaves::Old && left.lastModified().secsTo(QDateTime::currentDateTime()) < unfinishedSaveSeconds)
+      continue;
     DeleteFileW(nativeName(left.filePath()).c_str());
   }
 }

@@ -604,14 +604,22 @@ def no_way_out(session):
 @scenario
 def second_copy(session):
     d = session.desktop
-    start(session)
+    board = start(session)
     first = d.window(L.BOARD)
-    code, said = session.tikko.start_another()
-    check(code is not None, "a second copy ends by itself")
-    check(code != 0 and "already runs" in said, "the second copy says why it ends (%s): %r" % (code, said))
-    session.tikko.ensure_alive()
-    check(d.window_ids(L.BOARD) == [first.wid], "one board only")
-    wait_board(session, "the first copy's board in front")
+
+    def another(what):
+        code, said = session.tikko.start_another()
+        check(code is not None, "a second copy ends by itself")
+        check(code != 0 and "already runs" in said and "brought to the front" in said,
+              "the second copy says why it ends (%s): %r" % (code, said))
+        wait_board(session, what)
+        check(d.window_ids(L.BOARD) == [first.wid], "one board only")
+
+    another("the first copy's board in front")
+    # With Colors and Shapes in front the board is hidden: a second copy shows it again.
+    d.click(*board.centre(*L.COLORSHAPES))
+    wait_front(session, L.COLORS_SHAPES, L.CS_BACK, CS_BARE, "the Colors and Shapes window in front")
+    another("the hidden board shown in front")
 
 
 @scenario

@@ -6,11 +6,13 @@ two voice packs. Run by CTest:
 """
 
 import argparse
+import fcntl
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 TEMPLATE = None
@@ -19,8 +21,9 @@ TEMPLATE = None
 PROGRAM_FILES = ["a.WAV", "b.WAV", "c0.WAV", "voice.wav", "music1.mid", "TEDDY.ICO", "inst.hin"]
 PACKS = {"de": ["a.WAV", "b.WAV", "voice.wav"], "fr": ["a.WAV", "b.WAV", "voice.wav"]}
 
+# Writes where it was started into the home it was made for (HOME itself may be unset).
 FAKE_PROGRAM = """#!/bin/sh
-{ pwd; echo "$#"; } > "$HOME/started"
+{ pwd; echo "$#"; } > '%s/started'
 """
 
 
@@ -45,7 +48,7 @@ class Installation:
             for name in names:
                 self.write(os.path.join(self.data, "voices", lang, name), content(name, lang))
         program = os.path.join(root, "usr/libexec/tikko/tikko")
-        self.write(program, FAKE_PROGRAM.encode())
+        self.write(program, (FAKE_PROGRAM % self.home).encode())
         os.chmod(program, 0o755)
         with open(TEMPLATE) as f:
             launcher = (f.read().replace("@TIKKO_VERSION@", "9.8")
@@ -61,15 +64,19 @@ class Installation:
         with open(path, "wb") as f:
             f.write(data)
 
-    def run(self, *args, display=True, **env):
+    def environment(self, display=True, **env):
+        """The launcher's environment; a variable given as None is unset."""
         environ = {"PATH": "/usr/bin:/bin", "HOME": self.home}
         if display:
             environ["DISPLAY"] = ":4242"
         environ.update(env)
+        return {k: v for k, v in environ.items() if v is not None}
+
+    def run(self, *args, display=True, cwd="/", **env):
         started = os.path.join(self.home, "started")
         if os.path.exists(started):
             os.remove(started)
-        proc = subprocess.run([self.launcher] + list(args), env=environ, cwd="/",
+        proc = subprocess.run([self.launcher] + list(args), env=self.environment(display, **env), cwd=cwd,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
         return proc.returncode, proc.stdout.decode(), proc.stderr.decode()
 
@@ -112,7 +119,7 @@ class LauncherTest(unittest.TestCase):
     def test_first_start_seeds_the_program_directory_and_starts_there(self):
         err = self.start()
         self.assertEqual(err, "")
-        self.assertEqual(sorted(os.listdir(self.inst.progdir)), sorted(PROGRAM_FILES))
+        self.assertEqual(sorted(os.listdir(self.inst.progdir)), sorted(PROGRAM_FILES + [".seeding.lock"]))
         for name in PROGRAM_FILES:
             self.assertEqual(self.inst.file(name), content(name), name)
 
@@ -202,6 +209,88 @@ class LauncherTest(unittest.TestCase):
         with open(os.path.join(config, "tikko", "voice")) as f:
             self.assertEqual(f.read(), "fr\n")
         self.assertFalse(os.path.exists(self.inst.progdir))
+
+    def test_relative_user_dirs_do_not_count(self):
+        work = os.path.join(self.root, "work")
+        os.makedirs(work)
+        code, _, err = self.inst.run("--voice=fr", cwd=work, XDG_DATA_HOME="data", XDG_CONFIG_HOME="config")
+        self.assertEqual(code, 0, err)
+        self.assertEqual(self.inst.started()[0], self.inst.progdir)
+        with open(os.path.join(self.inst.home, ".config", "tikko", "voice")) as f:
+            self.assertEqual(f.read(), "fr\n")
+        self.assertEqual(os.listdir(work), [])
+
+    def test_without_home(self):
+        data = os.path.join(self.root, "data")
+        config = os.path.join(self.root, "config")
+        cases = [("help", ["--help"], {}, 0, "Usage: tikko"),
+                 ("version", ["--version"], {}, 0, "tikko 9.8"),
+                 ("a start", [], {}, 1, "HOME is not set"),
+                 ("a relative HOME", [], {"HOME": "home"}, 1, "HOME is not set"),
+                 ("a start with only the data dir given", [], {"XDG_DATA_HOME": data}, 1, "HOME is not set"),
+                 ("a start with both user dirs given", [], {"XDG_DATA_HOME": data, "XDG_CONFIG_HOME": config}, 0, "")]
+        for what, args, env, status, says in cases:
+            with self.subTest(what):
+                code, out, err = self.inst.run(*args, **dict({"HOME": None}, **env))
+                self.assertEqual(code, status, err)
+                self.assertIn(says, out + err)
+                self.assertNotIn("parameter not set", err)
+                self.assertEqual(self.inst.started() is not None, status == 0 and not args)
+        self.assertEqual(sorted(os.listdir(self.root)), ["config", "data", "home", "usr"])
+
+    def test_a_remembered_voice_counts_only_when_it_names_an_installed_pack(self):
+        # What a path in the file would lead to, from the voices' folder.
+        os.makedirs(os.path.join(self.root, "etc"))
+        Installation.write(os.path.join(self.root, "etc", "a.WAV"), b"not a voice pack")
+        choice = os.path.join(self.inst.home, ".config", "tikko", "voice")
+        cases = [("a path", b"../../../../etc\n", "fr"),
+                 ("an empty line", b"\n", "fr"),
+                 ("an empty file", b"", "fr"),
+                 ("garbage", b"\xff\x00*?\n", "fr"),
+                 ("a pack that is not installed", b"xx\n", "fr"),
+                 ("an installed pack", b"de\n", "de"),
+                 ("an installed pack without its line break", b"de", "de")]
+        for what, remembered, lang in cases:
+            with self.subTest(what):
+                shutil.rmtree(self.inst.home)
+                os.makedirs(os.path.dirname(choice))
+                Installation.write(choice, remembered)
+                err = self.start(LANG="fr_FR.UTF-8")
+                self.assertEqual(self.inst.speaks("a.WAV"), lang)
+                self.assertEqual(self.inst.speaks("voice.wav"), lang)
+                with open(choice, "rb") as f:
+                    self.assertEqual(f.read(), remembered if lang == "de" else b"fr\n")
+                self.assertEqual("chosen afresh" in err, lang != "de", err)
+
+    def test_leftovers_of_a_killed_launcher_are_removed(self):
+        self.start()
+        progdir = self.inst.progdir
+        stale = [".a.WAV.4242", ".voice.wav.1", ".TEDDY.ICO.99999999"]
+        # A parent's hidden files, and names of other shapes.
+        kept = [".notes", ".a.WAV.old", ".a.WAV.12.3", ".a.WAV.", "a.WAV.4242", ".unknown.WAV.4242"]
+        for name in stale + kept:
+            Installation.write(os.path.join(progdir, name), b"half a copy")
+        os.symlink(os.path.join(self.inst.data, "a.WAV"), os.path.join(progdir, ".b.WAV.17"))
+        stale.append(".b.WAV.17")
+
+        # While another launcher seeds (it holds the lock), nothing is removed and this one waits.
+        os.remove(os.path.join(self.inst.home, "started"))
+        with open(os.path.join(progdir, ".seeding.lock"), "a") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            waiting = subprocess.Popen([self.inst.launcher], env=self.inst.environment(), cwd="/",
+                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            time.sleep(0.5)
+            self.assertIsNone(waiting.poll())
+            self.assertIsNone(self.inst.started())
+            self.assertTrue(all(os.path.lexists(os.path.join(progdir, n)) for n in stale))
+        _, err = waiting.communicate(timeout=30)
+        self.assertEqual(waiting.returncode, 0, err)
+        self.assertEqual(self.inst.started(), (os.path.realpath(progdir), 0))
+        for name in stale:
+            self.assertFalse(os.path.lexists(os.path.join(progdir, name)), name)
+        for name in kept:
+            self.assertTrue(os.path.exists(os.path.join(progdir, name)), name)
+        self.assertTrue(os.path.exists(os.path.join(self.inst.data, "a.WAV")))
 
     def test_answers_and_refusals_start_nothing(self):
         cases = [("help", ["--help"], False, 0, "Usage: tikko"),

@@ -36,6 +36,7 @@ class ZoomTest : public QObject {
   void unstretchedPictureTakesTheZoom();
   void chalkDotIsZoomTimesItsWidth_data();
   void chalkDotIsZoomTimesItsWidth();
+  void zoomArgument_data();
   void zoomArgument();
 };
 
@@ -202,12 +203,32 @@ void ZoomTest::chalkDotIsZoomTimesItsWidth() {
   QVERIFY(image.pixel(at) == qRgb(255, 255, 255));  // under the pointer, margins included
 }
 
+// A factor from a quarter to 16 is taken; anything else leaves the zoom as it was.
+void ZoomTest::zoomArgument_data() {
+  QTest::addColumn<QString>("argument");
+  QTest::addColumn<double>("zoom");  // 1: the one before, unchanged
+  QTest::newRow("a factor") << "--zoom=2.5" << 2.5;
+  QTest::newRow("the smallest") << "--zoom=0.25" << 0.25;
+  QTest::newRow("the largest") << "--zoom=16" << 16.0;
+  QTest::newRow("below the smallest") << "--zoom=0.24" << 1.0;
+  QTest::newRow("above the largest") << "--zoom=16.5" << 1.0;
+  QTest::newRow("far above") << "--zoom=1000" << 1.0;
+  QTest::newRow("zero") << "--zoom=0" << 1.0;
+  QTest::newRow("negative") << "--zoom=-2" << 1.0;
+  QTest::newRow("infinite") << "--zoom=inf" << 1.0;
+  QTest::newRow("not a number") << "--zoom=nan" << 1.0;
+  QTest::newRow("no number at all") << "--zoom=nonsense" << 1.0;
+}
+
 void ZoomTest::zoomArgument() {
-  QVERIFY(!tk::takeZoomArgument({QStringLiteral("tikko"), QStringLiteral("--zoom=nonsense")}));
-  QVERIFY(!tk::takeZoomArgument({QStringLiteral("--zoom=0")}));
-  QVERIFY(tk::takeZoomArgument({QStringLiteral("tikko"), QStringLiteral("--zoom=2.5")}));
-  QCOMPARE(tk::zoom(), 2.5);
-  tk::setZoom(1);
+  QFETCH(QString, argument);
+  QFETCH(double, zoom);
+  ZoomFor z(1);
+  QCOMPARE(tk::takeZoomArgument({QStringLiteral("tikko"), argument}), zoom != 1);
+  QCOMPARE(tk::zoom(), zoom);
+  tk::setZoom(100);  // the same range for a factor set directly
+  tk::setZoom(0.1);
+  QCOMPARE(tk::zoom(), zoom);
 }
 
 QTEST_MAIN(ZoomTest)
