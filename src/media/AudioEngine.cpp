@@ -7,6 +7,7 @@
 #include "media/MediaLog.h"
 #include "media/Mixer.h"
 #include "media/Recording.h"
+#include "media/SdlAudio.h"
 #include "media/SdlInput.h"
 #include "media/SdlOutput.h"
 #include "media/SynthPool.h"
@@ -68,12 +69,18 @@ struct AudioEngine::Impl {
 
 AudioEngine::AudioEngine() : impl_(std::make_unique<Impl>()) {}
 
-AudioEngine::~AudioEngine() {
-  for (const auto& r : impl_->recordings) impl_->input->stop(*r);
-  impl_->recordings.clear();
-  impl_->input.reset();
-  impl_->output.reset();
-  impl_->playing.clear();
+AudioEngine::~AudioEngine() { shutDown(); }
+
+void AudioEngine::shutDown() {
+  Impl& d = *impl_;
+  for (const auto& r : d.recordings) d.input->stop(*r);
+  d.recordings.clear();
+  d.input.reset();
+  d.output.reset();  // closes the device: no callback runs after this
+  d.playing.clear();
+  d.mixer.reset();  // it pointed at the voices just let go
+  d.synths.reset();
+  media::quitSdlAudio();
 }
 
 AudioEngine& AudioEngine::instance() {
