@@ -71,7 +71,9 @@ void TestDummyDriver::threadsEndAndSoundsPlayAgainAfter() {
     if (QTest::currentTestFailed()) return;
   }
   MediaControl::endThreads();
-  for (const char* name : mediaThreads) QVERIFY2(threadSwitches(name) < 0, name);
+  // A joined thread may still be listed for a moment: the kernel lets the joiner go on
+  // before it has removed the thread's entry.
+  for (const char* name : mediaThreads) QTRY_VERIFY2(threadSwitches(name) < 0, name);
   MediaControl::endThreads();  // twice: nothing more happens
 
   std::vector<std::unique_ptr<MediaControl>> again;
