@@ -28,6 +28,8 @@ struct AudioEngine::Impl {
   int rate = defaultRate;
   int period = defaultPeriod;
   std::shared_ptr<media::SynthPool> synths;
+  // Every pool made, also those that only tunes still playing hold.
+  std::vector<std::weak_ptr<media::SynthPool>> pools;
   QString soundFont;  // empty: the system's
   QString synthLibrary;  // empty: the system's
   std::unique_ptr<media::Mixer> mixer;
@@ -80,6 +82,9 @@ void AudioEngine::shutDown() {
   d.playing.clear();
   d.mixer.reset();  // it pointed at the voices just let go
   d.synths.reset();
+  for (const auto& held : d.pools)
+    if (const auto pool = held.lock()) pool->endWorker();  // a device still open holds it
+  d.pools.clear();
   media::quitSdlAudio();
 }
 
@@ -173,7 +178,10 @@ int AudioEngine::blockFrames() const { return std::max(impl_->period, Impl::bloc
 std::shared_ptr<media::SynthPool> AudioEngine::synths() {
   // Tunes still playing keep the pool they took their synth from.
   Impl& d = *impl_;
-  if (!d.synths || d.synths->soundFont() != d.soundFont || d.synths->library() != d.synthLibrary)
+  if (!d.synths || d.synths->soundFont() != d.soundFont || d.synths->library() != d.synthLibrary) {
     d.synths = std::make_shared<media::SynthPool>(d.rate, d.soundFont, d.synthLibrary);
+    std::erase_if(d.pools, [](const auto& held) { return held.expired(); });
+    d.pools.push_back(d.synths);
+  }
   return d.synths;
 }

@@ -66,7 +66,8 @@ class MediaControl : public QWidget {
   static void prepareTunes();
   // Ends every thread the media started (the decoding ahead, the sound card's, the
   // synthesizers' worker, SDL's): the program calls it on its way out, before static objects
-  // are destroyed. A device used afterwards starts what it needs again.
+  // are destroyed. Devices open meanwhile play nothing more; one opened afterwards starts
+  // what it needs again.
   static void endThreads();
 
   void setTabStop(bool on);

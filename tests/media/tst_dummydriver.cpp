@@ -39,6 +39,7 @@ class TestDummyDriver : public QObject {
  private slots:
   void initTestCase() { qputenv("SDL_AUDIODRIVER", "dummy"); }
   void soundsAndTunesRunTheirCourse();
+  void threadsEndAndSoundsPlayAgainAfter_data();
   void threadsEndAndSoundsPlayAgainAfter();
 };
 
@@ -56,30 +57,40 @@ void TestDummyDriver::soundsAndTunesRunTheirCourse() {
   playToTheEnd(devices);
 }
 
-// As the program ends: its windows, and with them the devices, are gone first.
+void TestDummyDriver::threadsEndAndSoundsPlayAgainAfter_data() {
+  QTest::addColumn<bool>("devicesStayOpen");
+  // Returning from main, the windows, and with them the devices, are gone first.
+  QTest::newRow("devices closed first") << false;
+  // exit() from inside a library (the display's connection broke) leaves every window.
+  QTest::newRow("devices still open") << true;
+}
+
 void TestDummyDriver::threadsEndAndSoundsPlayAgainAfter() {
+  QFETCH(bool, devicesStayOpen);
   ProgramDir dir(ProgramDir::Seed::Empty);
   dir.writeTone(QStringLiteral("a.WAV"), 440, 300);
   dir.writeBytes(QStringLiteral("tune.mid"), smallmidi::tune(1));
   MediaControl::prefetch({dir.file(QStringLiteral("a.WAV"))});
-  {
-    std::vector<std::unique_ptr<MediaControl>> devices;
-    devices.push_back(openDevice("WaveAudio", dir.file(QStringLiteral("a.WAV"))));
-    devices.push_back(openDevice("Sequencer", dir.file(QStringLiteral("tune.mid"))));
-    MediaControl::prepareTunes();
-    playToTheEnd(devices);
-    if (QTest::currentTestFailed()) return;
-  }
+  std::vector<std::unique_ptr<MediaControl>> devices;
+  devices.push_back(openDevice("WaveAudio", dir.file(QStringLiteral("a.WAV"))));
+  devices.push_back(openDevice("Sequencer", dir.file(QStringLiteral("tune.mid"))));
+  MediaControl::prepareTunes();
+  playToTheEnd(devices);
+  if (QTest::currentTestFailed()) return;
+  if (!devicesStayOpen) devices.clear();
+
   MediaControl::endThreads();
   // A joined thread may still be listed for a moment: the kernel lets the joiner go on
   // before it has removed the thread's entry.
   for (const char* name : mediaThreads) QTRY_VERIFY2(threadSwitches(name) < 0, name);
   MediaControl::endThreads();  // twice: nothing more happens
 
-  std::vector<std::unique_ptr<MediaControl>> again;
-  again.push_back(openDevice("WaveAudio", dir.file(QStringLiteral("a.WAV"))));
+  // Those still open play nothing more, and close as any device does at the end of the test.
+  std::vector<std::unique_ptr<MediaControl>> later;
+  later.push_back(openDevice("WaveAudio", dir.file(QStringLiteral("a.WAV"))));
+  later.push_back(openDevice("Sequencer", dir.file(QStringLiteral("tune.mid"))));
   QTRY_VERIFY(threadSwitches("SDLAudio") >= 0);  // the card opened anew
-  playToTheEnd(again);
+  playToTheEnd(later);
 }
 
 QTEST_MAIN(TestDummyDriver)
