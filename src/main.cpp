@@ -26,6 +26,18 @@ void displayUnreachable(QtMsgType type, const QMessageLogContext& where, const Q
   qtMessages(type, where, text);
 }
 
+// The threads of ours end before the objects they use are destroyed: the sounds' decoding
+// ahead uses the resampler's static filters, the sound card's thread the engine's mixer.
+void endThreads() {
+  platform::endFontWarmUp();
+  MediaControl::endThreads();
+}
+
+// Ends them as main returns, whichever way it does.
+struct EndThreadsOnReturn {
+  ~EndThreadsOnReturn() { endThreads(); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,6 +55,10 @@ int main(int argc, char** argv) {
   qtMessages = qInstallMessageHandler(displayUnreachable);
   QApplication app(argc, argv);
   qInstallMessageHandler(qtMessages);
+  // After the application object, so that the threads end before it goes.
+  const EndThreadsOnReturn threadsEnd;
+  // Qt ends the program with exit() when the connection to the display breaks.
+  std::atexit(endThreads);
   QApplication::setApplicationName(QStringLiteral("Tikko"));
   // --zoom=1 shows the windows at the size they were drawn for, whatever the screen.
   tk::takeZoomArgument(QApplication::arguments());

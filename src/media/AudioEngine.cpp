@@ -7,6 +7,7 @@
 #include "media/MediaLog.h"
 #include "media/Mixer.h"
 #include "media/Recording.h"
+#include "media/SdlAudio.h"
 #include "media/SdlInput.h"
 #include "media/SdlOutput.h"
 #include "media/SynthPool.h"
@@ -27,6 +28,8 @@ struct AudioEngine::Impl {
   int rate = defaultRate;
   int period = defaultPeriod;
   std::shared_ptr<media::SynthPool> synths;
+  // Every pool made, also those that only tunes still playing hold.
+  std::vector<std::weak_ptr<media::SynthPool>> pools;
   QString soundFont;  // empty: the system's
   QString synthLibrary;  // empty: the system's
   std::unique_ptr<media::Mixer> mixer;
@@ -68,12 +71,21 @@ struct AudioEngine::Impl {
 
 AudioEngine::AudioEngine() : impl_(std::make_unique<Impl>()) {}
 
-AudioEngine::~AudioEngine() {
-  for (const auto& r : impl_->recordings) impl_->input->stop(*r);
-  impl_->recordings.clear();
-  impl_->input.reset();
-  impl_->output.reset();
-  impl_->playing.clear();
+AudioEngine::~AudioEngine() { shutDown(); }
+
+void AudioEngine::shutDown() {
+  Impl& d = *impl_;
+  for (const auto& r : d.recordings) d.input->stop(*r);
+  d.recordings.clear();
+  d.input.reset();
+  d.output.reset();  // closes the device: no callback runs after this
+  d.playing.clear();
+  d.mixer.reset();  // it pointed at the voices just let go
+  d.synths.reset();
+  for (const auto& held : d.pools)
+    if (const auto pool = held.lock()) pool->endWorker();  // a device still open holds it
+  d.pools.clear();
+  media::quitSdlAudio();
 }
 
 AudioEngine& AudioEngine::instance() {
@@ -166,7 +178,10 @@ int AudioEngine::blockFrames() const { return std::max(impl_->period, Impl::bloc
 std::shared_ptr<media::SynthPool> AudioEngine::synths() {
   // Tunes still playing keep the pool they took their synth from.
   Impl& d = *impl_;
-  if (!d.synths || d.synths->soundFont() != d.soundFont || d.synths->library() != d.synthLibrary)
+  if (!d.synths || d.synths->soundFont() != d.soundFont || d.synths->library() != d.synthLibrary) {
     d.synths = std::make_shared<media::SynthPool>(d.rate, d.soundFont, d.synthLibrary);
+    std::erase_if(d.pools, [](const auto& held) { return held.expired(); });
+    d.pools.push_back(d.synths);
+  }
   return d.synths;
 }

@@ -72,6 +72,13 @@ class AudioEngine {
   // The synthesizers for tunes, made at the rate of the output.
   std::shared_ptr<media::SynthPool> synths();
 
+  // Ends every thread the engine and SDL started: recordings stop, the output closes, what
+  // plays is dropped, the synthesizers' workers end (a tune still open keeps its synth) and
+  // SDL's audio is shut down. The program calls it on its way out, before static objects are
+  // destroyed. Afterwards the engine is as before its first use: the next sound opens the
+  // output anew. Doing it twice does nothing more.
+  void shutDown();
+
  private:
   AudioEngine();
   struct Impl;

@@ -38,10 +38,15 @@ struct Job {
 
 class Prefetcher {
  public:
-  ~Prefetcher() {
-    std::unique_lock lock(mutex_);
-    dropLocked();
-    changed_.wait(lock, [&] { return busy_ == 0; });
+  ~Prefetcher() { stop(); }
+
+  // Drops every job and waits for the worker to end: it finishes the file it decodes.
+  void stop() {
+    {
+      const std::lock_guard lock(mutex_);
+      dropLocked();
+    }
+    if (worker_.joinable()) worker_.join();
   }
 
   void start(const QStringList& paths, int rate) {
@@ -54,12 +59,14 @@ class Prefetcher {
     }
     // One worker: it decodes the board's sounds in less time than the window system takes to
     // come up, and more would only add their memory pools and compete with the UI thread.
-    if (busy_ == 0 && !paths.isEmpty()) {
-      ++busy_;
-      std::thread([this] {
+    if (!working_ && !paths.isEmpty()) {
+      // The last worker has taken its last job: it only trims its memory and ends.
+      if (worker_.joinable()) worker_.join();
+      working_ = true;
+      worker_ = std::thread([this] {
         pthread_setname_np(pthread_self(), "tikko-decode");  // so a profile names it
         work();
-      }).detach();
+      });
     }
   }
 
@@ -89,7 +96,10 @@ class Prefetcher {
     std::unique_lock lock(mutex_);
     for (;;) {
       const auto job = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& j) { return !j.started; });
-      if (job == jobs_.end()) break;
+      if (job == jobs_.end()) {
+        working_ = false;
+        break;
+      }
       job->started = true;
       const QString path = job->path;
       const int rate = rate_;
@@ -109,8 +119,6 @@ class Prefetcher {
       }
       changed_.notify_all();
     }
-    --busy_;
-    changed_.notify_all();
     lock.unlock();
 #ifdef __GLIBC__
     // The worker's memory pool keeps the decoding's scratch buffers otherwise.
@@ -134,7 +142,8 @@ class Prefetcher {
   std::condition_variable changed_;
   std::list<Job> jobs_;
   int rate_ = 0;
-  int busy_ = 0;  // workers running
+  bool working_ = false;  // the worker takes jobs; once false it only ends
+  std::thread worker_;    // joined by the next start() or by stop()
 };
 
 Prefetcher& prefetcher() {
@@ -149,5 +158,7 @@ void prefetchClips(const QStringList& paths, int rate) { prefetcher().start(path
 std::optional<Decoded> takePrefetched(const QString& path, int rate) {
   return prefetcher().take(path, rate);
 }
+
+void stopPrefetching() { prefetcher().stop(); }
 
 }  // namespace media

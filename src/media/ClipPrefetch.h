@@ -19,7 +19,7 @@ struct Decoded {
 };
 
 // Starts decoding `paths` at `rate`, in that order, on one worker thread. Replaces whatever
-// an earlier call left untaken.
+// an earlier call left untaken. These functions are called from one thread (the UI thread).
 void prefetchClips(const QStringList& paths, int rate);
 
 // What was decoded for `path` at `rate`, waiting for it if a worker is still at it; each
@@ -27,5 +27,9 @@ void prefetchClips(const QStringList& paths, int rate);
 // (the caller is quicker decoding it itself), or the file changed since its decoding began.
 // A different rate means the card chose its own: everything not yet taken is dropped.
 std::optional<Decoded> takePrefetched(const QString& path, int rate);
+
+// Drops everything not yet taken and waits for the worker to end (it finishes the file it
+// is decoding first). A later prefetchClips() starts a new one.
+void stopPrefetching();
 
 }  // namespace media

@@ -63,6 +63,11 @@ void MediaControl::prefetch(const QStringList& files) {
   media::prefetchClips(files, AudioEngine::instance().sampleRate());
 }
 
+void MediaControl::endThreads() {
+  media::stopPrefetching();
+  AudioEngine::instance().shutDown();
+}
+
 void MediaControl::prepareTunes() {
   AudioEngine& engine = AudioEngine::instance();
   engine.ensureOutput();  // the synths are made at the output's rate

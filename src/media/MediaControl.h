@@ -65,6 +65,11 @@ class MediaControl : public QWidget {
   // A tune may be asked for soon (the pointer came near the music): the synthesizer and its
   // SoundFont load now on another thread, so that the tune starts at once. Cheap to repeat.
   static void prepareTunes();
+  // Ends every thread the media started (the decoding ahead, the sound card's, the
+  // synthesizers' worker, SDL's): the program calls it on its way out, before static objects
+  // are destroyed. Devices open meanwhile play nothing more; one opened afterwards starts
+  // what it needs again.
+  static void endThreads();
 
   void setTabStop(bool on);
 

@@ -7,5 +7,9 @@ namespace media {
 
 // True when SDL audio is up (with whatever driver it found).
 bool initSdlAudio();
+// Shuts SDL's audio down, and with it the threads SDL started for it (its drivers watch for
+// devices coming and going on threads of their own); every device must be closed first.
+// The next initSdlAudio() starts it again.
+void quitSdlAudio();
 
 }  // namespace media

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <utility>
@@ -35,14 +36,18 @@ std::unique_ptr<SdlOutput> SdlOutput::open(int rate, int periodFrames) {
   want.userdata = out.get();
   SDL_AudioSpec have{};
   // Mixing at the card's own rate spares SDL a second conversion; the format stays ours.
-  out->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                     SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  // The period is not left to the driver: SDL 2.26's dummy driver, allowed to change it,
+  // reports 256 frames and then calls back with 256 frames' worth of bytes into a buffer
+  // made for the 144 asked for. Held to ours, SDL calls back with exactly our period and
+  // feeds a driver that wants another size through a buffer of its own.
+  out->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (out->device_ == 0) {
     qCDebug(lcMedia, "sdl: no output device: %s", SDL_GetError());
     return nullptr;
   }
   out->rate_ = have.freq;
   out->period_ = have.samples;
+  out->periodBytes_ = int(have.size);
   qCDebug(lcMedia, "sdl: output %d Hz, %d frames a period", out->rate_, out->period_);
   return out;
 }
@@ -120,6 +125,8 @@ void SdlOutput::keep() {
 
 void SdlOutput::callback(void* self, std::uint8_t* stream, int bytes) {
   auto* out = static_cast<SdlOutput*>(self);
+  // Never more than the buffer SDL said it made, whatever a driver claims the call holds.
+  bytes = std::min(bytes, out->periodBytes_);
   const int frames = bytes / int(2 * sizeof(float));
   if (!out->mixer_) {
     std::memset(stream, 0, std::size_t(bytes));

@@ -50,6 +50,7 @@ class SdlOutput final : public Output {
   std::uint32_t device_ = 0;
   int rate_ = 0;
   int period_ = 0;
+  int periodBytes_ = 0;  // of the buffer SDL hands the callback
   Mixer* mixer_ = nullptr;
   std::atomic<std::int64_t> quietFrames_{0};  // written by the callback while it runs
 

@@ -36,12 +36,7 @@ SynthPool::SynthPool(int rate, QString soundFont, QString library)
       programDir_(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString()) {}
 
 SynthPool::~SynthPool() {
-  {
-    const std::lock_guard lock(mutex_);
-    quit_ = true;
-  }
-  changed_.notify_all();
-  if (worker_.joinable()) worker_.join();  // rings out what it was given first
+  endWorker();
   for (fluid_synth_t* s : all_) fluid_->delete_fluid_synth(s);
   if (settings_) fluid_->delete_fluid_settings(settings_);
 }
@@ -51,8 +46,20 @@ const SynthLibrary* SynthPool::functions() const {
   return fluid_;
 }
 
+void SynthPool::endWorker() {
+  {
+    const std::lock_guard lock(mutex_);
+    quit_ = true;
+  }
+  changed_.notify_all();
+  if (worker_.joinable()) worker_.join();  // rings out what it was given first
+  const std::lock_guard lock(mutex_);
+  makeWanted_ = false;  // nobody is left to make it: take() must not wait for it
+  changed_.notify_all();
+}
+
 void SynthPool::startWorker() {
-  if (worker_.joinable()) return;
+  if (worker_.joinable() || quit_) return;
   worker_ = std::thread([this] {
     pthread_setname_np(pthread_self(), "tikko-synths");
     work();
@@ -61,7 +68,7 @@ void SynthPool::startWorker() {
 
 void SynthPool::prepare() {
   const std::lock_guard lock(mutex_);
-  if (!all_.empty() || making_ > 0 || makeWanted_ || (fluidTried_ && !fluid_)) return;
+  if (quit_ || !all_.empty() || making_ > 0 || makeWanted_ || (fluidTried_ && !fluid_)) return;
   makeWanted_ = true;
   startWorker();
   changed_.notify_all();
@@ -83,7 +90,7 @@ fluid_synth_t* SynthPool::take() {
     all_.push_back(s);
   }
   // Tunes are in use: the next click may come while this one still plays.
-  if (idle_.empty() && toRingOut_.empty() && all_.size() < sparedUpTo) {
+  if (!quit_ && idle_.empty() && toRingOut_.empty() && all_.size() < sparedUpTo) {
     makeWanted_ = true;
     startWorker();
     changed_.notify_all();
@@ -93,7 +100,15 @@ fluid_synth_t* SynthPool::take() {
 
 void SynthPool::give(fluid_synth_t* synth) {
   if (!synth) return;
-  const std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  if (quit_) {  // no worker any more
+    lock.unlock();
+    ringOut(synth);
+    lock.lock();
+    idle_.push_back(synth);
+    changed_.notify_all();
+    return;
+  }
   toRingOut_.push_back(synth);
   makeWanted_ = false;  // this one will do as the spare
   startWorker();

@@ -41,6 +41,10 @@ class SynthPool {
   fluid_synth_t* take();
   // Back into the pool; the audio thread must no longer use it. The worker rings it out.
   void give(fluid_synth_t* synth);
+  // Ends the worker once it has rung out what it was given. From then on nothing is made
+  // ahead: take() makes a synth itself and give() rings it out on the caller's thread. The
+  // program calls it on its way out, when tunes may still hold the pool.
+  void endWorker();
 
   QString soundFont() const { return soundFont_; }
   QString library() const { return library_; }

@@ -6,5 +6,8 @@
 namespace platform {
 
 void warmUpFonts();
+// Waits for the reading to end (at once when it has): the program calls it on its way out,
+// before the application object goes.
+void endFontWarmUp();
 
 }  // namespace platform

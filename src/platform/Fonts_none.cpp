@@ -3,5 +3,6 @@
 namespace platform {
 
 void warmUpFonts() {}
+void endFontWarmUp() {}
 
 }  // namespace platform

@@ -21,6 +21,9 @@ OUT_CHANNELS = 2
 IN_RATE = 48000
 IN_CHANNELS = 1
 SAMPLE = np.dtype("<f4")
+# The disk driver, unless a run asks for another (the dummy driver plays to nowhere: only the
+# scenarios that do not listen can run on it).
+AUDIO_DRIVER = os.environ.get("TIKKO_E2E_AUDIO_DRIVER", "disk")
 
 
 class Tikko:
@@ -56,7 +59,7 @@ class Tikko:
         env.pop("QT_QPA_PLATFORM", None)  # the test runner's offscreen platform is not for us
         env.update(QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self.runtime,
                    HOME=os.path.join(self.workdir, "home"),
-                   SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.out_path,
+                   SDL_AUDIODRIVER=AUDIO_DRIVER, SDL_DISKAUDIOFILE=self.out_path,
                    SDL_DISKAUDIOFILEIN=self.in_path)
         # No session bus here: name one that is not there, so that the D-Bus library Qt loads
         # does not start one by forking (which can hang a sanitized program).

@@ -95,6 +95,10 @@ def main():
         return NO_DISPLAY
     try:
         scenarios.ALL[args.scenario](session)
+        # A fault the sanitizers found fails the scenario, even where the program went on.
+        report = [line for line in session.tikko.log_text().splitlines()
+                  if "ERROR: AddressSanitizer" in line or "runtime error:" in line]
+        check(not report, "the sanitizers reported: %s" % " | ".join(report[:3]))
         passed = True
     except Failure as failure:
         print("FAILED: %s" % failure)

@@ -188,6 +188,8 @@ class TestMediaControl : public QObject {
   void soundAtAnotherRateIsConvertedCleanly();
   void playPrevPlayIsHeardTwiceFromTheStart();
   void soundsPlayTogetherBelowFullScale();
+  void loudChannelOfAStereoSoundIsHeldBelowFullScale_data();
+  void loudChannelOfAStereoSoundIsHeldBelowFullScale();
   void stopKeepsThePositionAndPlayGoesOn();
   void everyCommandInEveryState_data();
   void everyCommandInEveryState();
@@ -307,6 +309,46 @@ void TestMediaControl::soundsPlayTogetherBelowFullScale() {
   TestAudio::useRestingOutput(rate, 256);
   pullMs(2000);
   QVERIFY(AudioEngine::instance().outputResting());
+}
+
+void TestMediaControl::loudChannelOfAStereoSoundIsHeldBelowFullScale_data() {
+  QTest::addColumn<int>("loudChannel");
+  QTest::newRow("right channel alone loud") << 1;
+  QTest::newRow("left channel alone loud") << 0;
+}
+
+// A parent's own recording may be stereo with one side far louder: the limiter holds the
+// loud side below full scale, and takes the quiet side down with it, not past it.
+void TestMediaControl::loudChannelOfAStereoSoundIsHeldBelowFullScale() {
+  QFETCH(int, loudChannel);
+  ProgramDir dir(ProgramDir::Seed::Empty);
+  const std::vector<float> tone = toneSamples(440, 300, rate, 0.9f, 200);
+  std::vector<float> stereo(2 * tone.size());
+  for (std::size_t i = 0; i < tone.size(); ++i) {
+    stereo[2 * i + std::size_t(loudChannel)] = tone[i];
+    stereo[2 * i + std::size_t(1 - loudChannel)] = tone[i] / 20;
+  }
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = 2;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* file = sf_open(QFile::encodeName(dir.file(QStringLiteral("s.WAV"))).constData(), SFM_WRITE, &info);
+  QVERIFY(file);
+  QCOMPARE(sf_writef_float(file, stereo.data(), sf_count_t(tone.size())), sf_count_t(tone.size()));
+  sf_close(file);
+
+  // Three copies at once: 2.2 times full scale on the loud side before the limiter.
+  std::vector<std::unique_ptr<MediaControl>> copies;
+  for (int i = 0; i < 3; ++i) copies.push_back(waveDevice(dir, QStringLiteral("s.WAV")));
+  for (auto& d : copies) d->setCommand(QStringLiteral("play"));
+  const std::vector<float> mix = pullMs(400);
+  float loud = 0, quiet = 0;
+  for (std::size_t i = 0; i + 1 < mix.size(); i += 2) {
+    loud = std::max(loud, std::fabs(mix[i + std::size_t(loudChannel)]));
+    quiet = std::max(quiet, std::fabs(mix[i + std::size_t(1 - loudChannel)]));
+  }
+  QVERIFY2(loud <= 0.9501f && loud > 0.5f, qPrintable(QString::number(loud)));
+  QVERIFY2(quiet <= loud / 19, qPrintable(QStringLiteral("%1 beside %2").arg(quiet).arg(loud)));
 }
 
 void TestMediaControl::stopKeepsThePositionAndPlayGoesOn() {
