@@ -66,7 +66,7 @@ std::unique_ptr<QProcess> WaysOutTest::startProgram() const {
 // This test holds the program directory's guard itself, as a first copy would.
 void WaysOutTest::refusedCopiesEndCleanly() {
   platform::SingleCopy first(dir_.path());
-  QVERIFY(first.isFirst());
+  QCOMPARE(first.standing(), platform::SingleCopy::Standing::First);
   for (int started = 0; started < refusedStarts; started += startsAtOnce) {
     std::vector<std::unique_ptr<QProcess>> copies;
     for (int i = 0; i < startsAtOnce; ++i) copies.push_back(startProgram());
