@@ -165,11 +165,13 @@ void LetterRecorder::keepTake() {
   if (!haveTake_) return;
   const QString name = fileName(words_[at_].slot);
   QString why;
+  const bool keptBefore = programVoice_.isKeptAside(file());
   if (!programVoice_.keepAside(file(), &why)) {
     say(QStringLiteral("%1 was left as it was: the program's own could not be kept aside. %2").arg(name, why));
     return;
   }
   if (!take_->save(&why)) {
+    if (!keptBefore) programVoice_.forget(file());  // the file is still the program's own
     say(QStringLiteral("%1 could not be saved, so it was left as it was. %2").arg(name, why));
     return;
   }

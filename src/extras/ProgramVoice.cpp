@@ -44,6 +44,8 @@ bool ProgramVoice::restore(const QString& file, QString* why) {
   return false;
 }
 
+void ProgramVoice::forget(const QString& file) { QFile::remove(keptPath(file)); }
+
 QStringList ProgramVoice::keptAside() const {
   QStringList kept;
   const QDir folder(programDir_ + QLatin1String(keptFolder));

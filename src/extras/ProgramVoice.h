@@ -20,6 +20,9 @@ class ProgramVoice {
   // Puts the copy of `file` back in its place; false (and *why) when none is kept or it could
   // not be written, and then the file stays as it was.
   bool restore(const QString& file, QString* why = nullptr);
+  // Drops the copy of `file` (a save after keepAside() failed, so the file is still the one
+  // copied).
+  void forget(const QString& file);
   // The files ("/a.WAV") whose copies are kept, in no particular order.
   QStringList keptAside() const;
 
