@@ -52,7 +52,7 @@ std::vector<LetterRecorder::Word> LetterRecorder::words() {
 LetterRecorder::LetterRecorder(QWidget* board, BoardHost& host)
     : QDialog(board), host_(host), programVoice_(host.programDir()), words_(words()), take_(new MediaControl(this)) {
   setObjectName(QStringLiteral("LetterRecorder"));
-  setWindowTitle(QStringLiteral("Tikko"));
+  setWindowTitle(QStringLiteral("Record the letters"));
   setWindowModality(Qt::ApplicationModal);
   setFixedSize(tk::zoomedRect(0, 0, windowWidth, windowHeight).size());
   QPalette colours = palette();
