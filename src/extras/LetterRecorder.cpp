@@ -8,6 +8,7 @@
 #include "toolkit/Sound.h"
 #include "toolkit/Zoom.h"
 
+
 namespace {
 
 // A letter takes a second or two; a take nobody stops ends here.
@@ -54,6 +55,8 @@ LetterRecorder::LetterRecorder(QWidget* board, BoardHost& host)
   setObjectName(QStringLiteral("LetterRecorder"));
   setWindowTitle(QStringLiteral("Record the letters"));
   setWindowModality(Qt::ApplicationModal);
+  // A title and a close button only, where the window manager honours it.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(tk::zoomedRect(0, 0, windowWidth, windowHeight).size());
   QPalette colours = palette();
   colours.setColor(QPalette::Window, tk::toColor(boardColor));

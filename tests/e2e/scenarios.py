@@ -480,6 +480,11 @@ def letters(session):
     quiet = output_after(session, since, 1.0)
     check(hearing.rms(quiet) < hearing.SILENT_RMS, "a click on the board behind the window is silent")
     check(d.is_shown(L.LETTERS), "the letters' window is still up")
+    # Minimised, it would hold the board modal from nowhere: it must come back.
+    run("xdotool", "windowminimize", window.wid)
+    wait_for(lambda: d.is_shown(L.LETTERS) and tile_lit(d.screenshot(), board, "A"), 30,
+             "the letters' window back after minimising")
+    letters, window = (lambda w: (Place(w.x, w.y), w))(d.window(L.LETTERS))
 
     # With no capture device nothing is recorded and a.WAV stays.
     with open(tikko.asset("a.WAV"), "rb") as f:
