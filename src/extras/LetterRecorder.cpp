@@ -38,14 +38,14 @@ constexpr tk::ControlSpec letterWindow[] = {
      .width = 1380, .height = buttonHeight, .font = buttonFont},
 };
 
-QString fileName(int slot) { return QString::fromLatin1(soundSlots[std::size_t(slot - 1)].file).mid(1); }
+QString bareFileName(int slot) { return QString::fromLatin1(soundSlots[std::size_t(slot - 1)].file).mid(1); }
 
 }  // namespace
 
 std::vector<LetterRecorder::Word> LetterRecorder::words() {
   std::vector<Word> all;
   for (const Tile& tile : tileTable) all.push_back({tile.slot, tile.caption});
-  for (const Word& other : {Word{40, "0"}, Word{hiSlot, "Hi"}, Word{ohOhSlot, "oh oh"}, Word{goodbyeSlot, "Good Bye"}})
+  for (const Word& other : {Word{zeroSlot, "0"}, Word{hiSlot, "Hi"}, Word{ohOhSlot, "oh oh"}, Word{goodbyeSlot, "Good Bye"}})
     all.push_back(other);
   return all;
 }
@@ -92,7 +92,7 @@ LetterRecorder::LetterRecorder(QWidget* board, BoardHost& host)
 
 LetterRecorder::~LetterRecorder() = default;
 
-QString LetterRecorder::file() const { return QString::fromLatin1(soundSlots[std::size_t(words_[at_].slot - 1)].file); }
+QString LetterRecorder::slotFile() const { return QString::fromLatin1(soundSlots[std::size_t(words_[at_].slot - 1)].file); }
 
 // However the window goes (Finish, Escape, the window manager's close), a take running ends
 // unsaved and the board is as before.
@@ -113,12 +113,12 @@ void LetterRecorder::showWord() {
   record_->setText(QStringLiteral("Record"));
   hear_->setEnabled(false);
   keep_->setEnabled(false);
-  programVoiceButton_->setEnabled(programVoice_.isKeptAside(file()));
+  programVoiceButton_->setEnabled(programVoice_.isKeptAside(slotFile()));
   say(QStringLiteral("%1 of %2. Press Record, say \"%3\", then press Stop.%4")
           .arg(at_ + 1)
           .arg(words_.size())
           .arg(QString::fromLatin1(word.text))
-          .arg(programVoice_.isKeptAside(file()) ? QStringLiteral(" It speaks with your recording now.")
+          .arg(programVoice_.isKeptAside(slotFile()) ? QStringLiteral(" It speaks with your recording now.")
                                                  : QString()));
 }
 
@@ -130,7 +130,7 @@ void LetterRecorder::recordOrStop() {
 // A fresh take each time: "Again" throws the last one away.
 void LetterRecorder::startTake() {
   haveTake_ = false;
-  take_->setFileName(host_.programDir() + file());
+  take_->setFileName(host_.programDir() + slotFile());
   take_->openEmpty();
   take_->setCommand(QStringLiteral("record"));
   record_->setText(QStringLiteral("Stop"));
@@ -151,7 +151,7 @@ void LetterRecorder::stopTake() {
   keep_->setEnabled(haveTake_);
   if (!haveTake_) {
     say(QStringLiteral("Nothing was heard (is a microphone plugged in and switched on?). %1 was left as it "
-                       "was.").arg(fileName(words_[at_].slot)));
+                       "was.").arg(bareFileName(words_[at_].slot)));
     return;
   }
   hearTake();
@@ -166,15 +166,15 @@ void LetterRecorder::hearTake() {
 // or the save fails, the file stays as it was and the reason shows.
 void LetterRecorder::keepTake() {
   if (!haveTake_) return;
-  const QString name = fileName(words_[at_].slot);
+  const QString name = bareFileName(words_[at_].slot);
   QString why;
-  const bool keptBefore = programVoice_.isKeptAside(file());
-  if (!programVoice_.keepAside(file(), &why)) {
+  const bool keptBefore = programVoice_.isKeptAside(slotFile());
+  if (!programVoice_.keepAside(slotFile(), &why)) {
     say(QStringLiteral("%1 was left as it was: the program's own could not be kept aside. %2").arg(name, why));
     return;
   }
   if (!take_->save(&why)) {
-    if (!keptBefore) programVoice_.forget(file());  // the file is still the program's own
+    if (!keptBefore) programVoice_.forget(slotFile());  // the file is still the program's own
     say(QStringLiteral("%1 could not be saved, so it was left as it was. %2").arg(name, why));
     return;
   }
@@ -199,9 +199,9 @@ void LetterRecorder::skip() {
 }
 
 void LetterRecorder::useProgramVoice() {
-  const QString name = fileName(words_[at_].slot);
+  const QString name = bareFileName(words_[at_].slot);
   QString why;
-  if (!programVoice_.restore(file(), &why)) {
+  if (!programVoice_.restore(slotFile(), &why)) {
     say(QStringLiteral("The program's own %1 could not be put back. %2").arg(name, why));
     return;
   }

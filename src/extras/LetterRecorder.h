@@ -51,7 +51,7 @@ class LetterRecorder : public QDialog {
   void useProgramVoice();
   void reopenSlot();
   void say(const QString& text);
-  QString file() const;
+  QString slotFile() const;  // the shown sound's file, "/a.WAV"
 
   BoardHost& host_;  // the board window, which outlives this window
   ProgramVoice programVoice_;
