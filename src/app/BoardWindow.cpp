@@ -32,6 +32,10 @@ constexpr tk::MenuSpec menus[] = {
     {.name = "RecordPlay", .caption = "Allow Play Only", .menu = "Menurecorder"},
     {.name = "menrecord", .caption = "Allow Play and Record", .menu = "Menurecorder"},
     {.name = "mennorecord", .caption = "Disable recorder", .menu = "Menurecorder"},
+    // The grown-up's own voice for the board, offered while recording is allowed.
+    {.name = "menletters", .caption = "Record the letters…", .menu = "Menurecorder", .visible = false},
+    {.name = "menprogramvoice", .caption = "Use the program's voice again", .menu = "Menurecorder",
+     .visible = false},
     {.name = "curchange", .caption = "Cursor"},
     {.name = "curpoint", .caption = "Pointer", .menu = "curchange"},
     {.name = "curteddy", .caption = "Teddy", .menu = "curchange"},
@@ -193,6 +197,7 @@ void BoardWindow::sound(int n) {
 }
 
 void BoardWindow::showCaption(const QString& text) { tiles_->showCaption(text); }
+void BoardWindow::lightTile(int n) { tiles_->lightTile(n); }
 void BoardWindow::showTeddy(const char* file) { tiles_->showTeddy(file); }
 void BoardWindow::sayOhOh() { tiles_->sayOhOh(); }
 void BoardWindow::focusKeyboard() { keyboard_->takeFocus(); }

@@ -47,6 +47,7 @@ class BoardWindow : public tk::Form, public BoardHost {
   void showCaption(const QString& text) override;
   void showTeddy(const char* file) override;
   void sayOhOh() override;
+  void lightTile(int n) override;
   void focusKeyboard() override;
   void showMusicStarts(bool shown) override;
   void showMusicStop(bool shown) override;

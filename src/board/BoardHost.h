@@ -28,6 +28,9 @@ class BoardHost {
   virtual void showTeddy(const char* file) = 0;
   // The answer to a click on nothing in particular: the "oh oh" teddy, sound and caption.
   virtual void sayOhOh() = 0;
+  // The tile that speaks from sound slot `n` stands out from the others (the grown-up is
+  // recording its sound); any other number, 0 say, lights none.
+  virtual void lightTile(int n) = 0;
   // The keystroke box takes the focus back, so the child's next key reaches it.
   virtual void focusKeyboard() = 0;
 

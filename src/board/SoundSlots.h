@@ -14,6 +14,7 @@ inline constexpr int musicSlot = 41;
 inline constexpr int recorderSlot = 27;
 inline constexpr int goodbyeSlot = 28;
 inline constexpr int hiSlot = 29;
+inline constexpr int zeroSlot = 40;  // the key "0", which has no tile
 inline constexpr int ohOhSlot = 42;
 
 inline constexpr std::array<SoundSlot, soundSlotCount> soundSlots{{

@@ -56,6 +56,7 @@ TileBoard::TileBoard(tk::Form& window, BoardHost& host) : host_(host) {
   for (std::size_t i = 0; i < tileTable.size(); ++i) {
     const Tile& row = tileTable[i];
     tiles_[i] = tk::control<tk::Label>(client, row.name);
+    unlit_[i] = tiles_[i]->palette();
     connect(tiles_[i], &tk::Label::Click, this, [this, &row] { sayTile(row); });
   }
   connect(display_, &tk::Label::Click, this, &TileBoard::replayOhOh);
@@ -66,6 +67,16 @@ TileBoard::TileBoard(tk::Form& window, BoardHost& host) : host_(host) {
 }
 
 void TileBoard::showCaption(const QString& text) { display_->setCaption(text); }
+
+void TileBoard::lightTile(int slot) {
+  constexpr tk::BgrColor black = 0x00000000;
+  for (std::size_t i = 0; i < tileTable.size(); ++i) {
+    tiles_[i]->setPalette(unlit_[i]);
+    if (tileTable[i].slot != slot) continue;
+    tiles_[i]->setBackColor(black);
+    tiles_[i]->setForeColor(tileTable[i].colour);
+  }
+}
 
 void TileBoard::showTeddy(const char* file) {
   tk::loadPicture(teddy_, host_.programDir() + QLatin1String(file));

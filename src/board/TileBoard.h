@@ -9,6 +9,7 @@
 #include "toolkit/Form.h"
 
 #include <QObject>
+#include <QPalette>
 #include <array>
 
 class BoardHost;
@@ -23,6 +24,8 @@ class TileBoard : public QObject {
   void showTeddy(const char* file);
   // The answer to a click on nothing in particular.
   void sayOhOh();
+  // The tile of sound slot `slot` shows inverted, its colour on black; the others as built.
+  void lightTile(int slot);
 
  private:
   void sayTile(const Tile& tile);
@@ -32,6 +35,7 @@ class TileBoard : public QObject {
   BoardHost& host_;  // the board window, which owns this area
   // Controls and menu items, owned by the window as its children:
   std::array<tk::Label*, tileCount> tiles_{};  // in the tile table's order
+  std::array<QPalette, tileCount> unlit_;       // each tile's colours as built
   tk::Label* display_ = nullptr;    // "Label1", the large display
   tk::Label* nameLabel_ = nullptr;  // "Label2", the program's name
   tk::Image* teddy_ = nullptr;      // "Image1"

@@ -2,6 +2,8 @@
 
 #include "board/BoardHost.h"
 #include "board/SoundSlots.h"
+#include "extras/LetterRecorder.h"
+#include "extras/ProgramVoice.h"
 #include "media/MediaControl.h"
 #include "platform/MessageBox.h"
 #include "toolkit/ControlTable.h"
@@ -44,7 +46,7 @@ struct MenuState {
 
 }  // namespace
 
-RecorderPanel::RecorderPanel(tk::Form& window, BoardHost& host) : host_(host) {
+RecorderPanel::RecorderPanel(tk::Form& window, BoardHost& host) : host_(host), window_(window) {
   QWidget* client = window.client();
   tk::buildControls(client, recorderPanel);
   recordCaption_ = tk::control<tk::Label>(client, "Label3");
@@ -57,6 +59,8 @@ RecorderPanel::RecorderPanel(tk::Form& window, BoardHost& host) : host_(host) {
   playOnlyItem_ = tk::control<QAction>(&window, "RecordPlay");
   playAndRecordItem_ = tk::control<QAction>(&window, "menrecord");
   disableItem_ = tk::control<QAction>(&window, "mennorecord");
+  lettersItem_ = tk::control<QAction>(&window, "menletters");
+  programVoiceItem_ = tk::control<QAction>(&window, "menprogramvoice");
 
   for (tk::Label* caption : {recordCaption_, playCaption_, playAndRecordMode_, playOnlyMode_})
     connect(caption, &tk::Label::Click, this, [this] { host_.sayOhOh(); });
@@ -68,6 +72,8 @@ RecorderPanel::RecorderPanel(tk::Form& window, BoardHost& host) : host_(host) {
   connect(playOnlyItem_, &QAction::triggered, this, &RecorderPanel::allowPlayOnly);
   connect(playAndRecordItem_, &QAction::triggered, this, &RecorderPanel::allowPlayAndRecord);
   connect(disableItem_, &QAction::triggered, this, &RecorderPanel::disable);
+  connect(lettersItem_, &QAction::triggered, this, &RecorderPanel::recordLetters);
+  connect(programVoiceItem_, &QAction::triggered, this, &RecorderPanel::useProgramVoiceAgain);
 }
 
 MediaControl* RecorderPanel::recorder() const { return host_.slot(recorderSlot); }
@@ -78,8 +84,14 @@ void RecorderPanel::hideBar() {
   playCaption_->hide();
 }
 
-// The item of the mode in force is disabled; "Disable recorder" only when it is on.
+// The item of the mode in force is disabled; "Disable recorder" only when it is on. The
+// letters' items show only while recording is allowed.
 void RecorderPanel::menuOpens() {
+  const bool mayRecord = shown(playAndRecordMode_) && shown(switch_);
+  lettersItem_->setVisible(mayRecord);
+  programVoiceItem_->setVisible(mayRecord);
+  programVoiceItem_->setEnabled(mayRecord && !ProgramVoice(host_.programDir()).keptAside().isEmpty());
+
   std::optional<MenuState> state;
   if (shown(playAndRecordMode_) && shown(switch_)) state = MenuState{true, false, true};
   else if (shown(playOnlyMode_) && shown(switch_)) state = MenuState{false, true, true};
@@ -191,4 +203,37 @@ void RecorderPanel::tellSaveFailed(const QString& why) {
   saveFailureTold_ = true;
   platform::showMessage(QStringLiteral("The recording could not be saved, so the file voice.wav was left as it "
                                        "was.\n\n%1").arg(why));
+}
+
+// Modal and the board's own, so it stays in front of the full-screen board; it deletes itself
+// when it closes.
+void RecorderPanel::recordLetters() {
+  auto* letters = new LetterRecorder(&window_, host_);
+  letters->setAttribute(Qt::WA_DeleteOnClose);
+  letters->show();
+  letters->raise();
+  letters->activateWindow();
+}
+
+// Every sound a recording of the grown-up's replaced gets its installed file back, and its
+// slot reads it again.
+void RecorderPanel::useProgramVoiceAgain() {
+  ProgramVoice programVoice(host_.programDir());
+  QStringList failed;
+  for (const QString& file : programVoice.keptAside()) {
+    QString why;
+    if (!programVoice.restore(file, &why)) {
+      failed << file.mid(1) + QStringLiteral(": ") + why;
+      continue;
+    }
+    for (int n = 1; n <= soundSlotCount; ++n) {
+      if (!soundSlots[std::size_t(n - 1)].file || file != QLatin1String(soundSlots[std::size_t(n - 1)].file)) continue;
+      host_.slot(n)->setCommand(QStringLiteral("close"));
+      host_.slot(n)->setCommand(QStringLiteral("open"));
+    }
+  }
+  if (!failed.isEmpty())
+    platform::showMessage(QStringLiteral("These sounds could not be given the program's voice again, so they "
+                                         "were left as they were:\n\n%1").arg(failed.join(QLatin1Char('\n'))));
+  host_.focusKeyboard();
 }

@@ -9,6 +9,10 @@
 // file before "record"; a "/voice.wav" that could not be opened is recorded afresh. A save
 // that fails (a read-only file, a full disk) keeps the old file, and the program's message
 // box tells the grown-up, once until a save works again.
+//
+// While recording is allowed the menu also offers the grown-up "Record the letters…" (the
+// walk of LetterRecorder, which gives the board the family's own voice) and "Use the
+// program's voice again", which puts every sound the walk replaced back as installed.
 
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"
@@ -38,10 +42,13 @@ class RecorderPanel : public QObject {
   void playBack();
   void tick();
   void tellSaveFailed(const QString& why);
+  void recordLetters();
+  void useProgramVoiceAgain();
 
   MediaControl* recorder() const;
 
   BoardHost& host_;  // the board window, which owns this area
+  tk::Form& window_;  // the same window, in front of which the letters' window opens
   // Controls and menu items, owned by the window as its children:
   tk::CheckBox* switch_ = nullptr;           // "Check1", the child's switch
   tk::Label* recordCaption_ = nullptr;       // "Label3", "Record"
@@ -52,6 +59,8 @@ class RecorderPanel : public QObject {
   QAction* playOnlyItem_ = nullptr;          // "RecordPlay"
   QAction* playAndRecordItem_ = nullptr;     // "menrecord"
   QAction* disableItem_ = nullptr;           // "mennorecord"
+  QAction* lettersItem_ = nullptr;           // "menletters"
+  QAction* programVoiceItem_ = nullptr;      // "menprogramvoice"
   std::int16_t counter = 0;                  // seconds recorded so far
   bool saveFailureTold_ = false;             // the grown-up heard of the failed saves since the last good one
 };

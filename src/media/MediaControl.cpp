@@ -50,6 +50,7 @@ bool MediaControl::save(QString* why) {
 }
 
 void MediaControl::openEmpty() { device_->openEmpty(); }
+bool MediaControl::levelRecording() { return device_->levelRecording(); }
 
 bool MediaControl::isOpen() const { return device_->isOpen(); }
 bool MediaControl::isPlaying() const { return device_->isPlaying(); }

@@ -94,6 +94,10 @@ class MediaControl : public QWidget {
   // Opens a wave device on a new, empty sound, whatever its file holds (missing, empty, no
   // sound): "record" then records into it and "save" writes FileName afresh.
   void openEmpty();
+  // Makes the recording one spoken word as loud as the program's own: the silence around it
+  // cut, one gain to the shipped sounds' loudness, short fades; the device at its start.
+  // False, and nothing changed, when nothing or only silence was recorded.
+  bool levelRecording();
 
   bool isOpen() const;
   bool isPlaying() const;

@@ -9,6 +9,7 @@
 #include "media/MediaLog.h"
 #include "media/MidiFile.h"
 #include "media/Recording.h"
+#include "media/SpokenLevel.h"
 #include "media/SynthPool.h"
 #include "media/TuneVoice.h"
 #include "media/WavFile.h"
@@ -193,6 +194,18 @@ bool MediaDevice::saveRecording(QString* why) {
   logFailure(failure);  // the old file stays as it was
   if (why) *why = failure;
   return false;
+}
+
+bool MediaDevice::levelRecording() {
+  if (kind_ != Kind::Wave || recording_ || !recorded_ || clip_->channels != 1) return false;
+  std::vector<float> mono(std::size_t(clip_->frames));
+  for (std::size_t i = 0; i < mono.size(); ++i) mono[i] = clip_->at(i);
+  std::vector<float> word = media::levelSpokenWord(mono, rate_);
+  if (word.empty()) return false;
+  endVoice();
+  clip_ = media::clipFromMono(word, rate_);
+  position_ = 0;
+  return true;
 }
 
 bool MediaDevice::isPlaying() const {

@@ -40,6 +40,10 @@ class MediaDevice : public QObject {
   // "save", with its result: false when the recording could not be written (*why says why,
   // and the log has it); true when it was written or there was nothing to write.
   bool saveRecording(QString* why = nullptr);
+  // A recording that is one spoken word: its silence trimmed and its loudness made that of
+  // the program's own voice (media/SpokenLevel.h), at the start again. False, and the sound
+  // as it was, when nothing was recorded or only silence.
+  bool levelRecording();
 
   bool isOpen() const { return kind_ != Kind::Closed; }
   bool isPlaying() const;

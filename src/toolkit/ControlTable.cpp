@@ -152,7 +152,7 @@ void buildMenus(QMenuBar* bar, std::span<const MenuSpec> table) {
   QHash<QString, QMenu*> menus;
   for (const auto& row : table) {
     const QString name = QString::fromLatin1(row.name);
-    const QString caption = QString::fromLatin1(row.caption);
+    const QString caption = QString::fromUtf8(row.caption);
     QAction* action = nullptr;
     if (!row.menu) {
       QMenu* menu = bar->addMenu(caption);

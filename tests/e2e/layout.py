@@ -88,3 +88,14 @@ CB_GREEN = (2610, 4710, 555, 555)
 CB_LARGE = (2880, 4620 + 870, 1725, 615)    # inside the tool frame at 0,4620
 CB_SMALL = (180, 4620 + 990, 870, 435)
 CB_NEW = (6210, 4620 + 450, 1050, 1095)
+
+# ---- the grown-up's letter recording (a window of its own in front of the board) --------
+LETTERS = r"^Record the letters$"
+LETTER_RECORD = (240, 2460, 1380, 540)    # Record, then Stop, then Again
+LETTER_KEEP = (3240, 2460, 1380, 540)
+LETTER_SKIP = (4740, 2460, 1380, 540)
+LETTER_PROGRAM_VOICE = (240, 3120, 2880, 540)
+LETTER_FINISH = (4740, 3120, 1380, 540)
+# The Reorder menu while recording is allowed: its three items, "Record the letters…" and
+# "Use the program's voice again".
+REORDER_RECORDING_ITEMS = 5

@@ -435,6 +435,106 @@ def recorder(session):
     check(score_in(session, prompt, since) < hearing.HEARD, "the old recording is not played")
 
 
+def open_letters(session, board):
+    """Opens "Record the letters…" from the Reorder menu; returns the Place of its window."""
+    bar = board_menus(session, board)
+    bar.choose(1, len(L.BOARD_MENUS), 3, L.REORDER_RECORDING_ITEMS)
+    window = session.desktop.window(L.LETTERS)
+    return Place(window.x, window.y), window
+
+
+def tile_lit(image, board, name):
+    """The tile shows inverted, its letter in its colour on black."""
+    return share_of(image, board.rect(*L.tile_rect(name), inset=4), (0, 0, 0)) > 0.5
+
+
+def letter_take(session, letters, what):
+    """Record, a second and a half of the microphone, Stop: returns the output frame from
+    which the take is played back."""
+    d, tikko = session.desktop, session.tikko
+    d.click(*letters.centre(*L.LETTER_RECORD))
+    tikko.wait_output(tikko.output_frames() + int(1.5 * OUT_RATE))
+    since = tikko.output_frames()
+    d.click(*letters.centre(*L.LETTER_RECORD))
+    return since
+
+
+@scenario
+def letters(session):
+    from program import IN_RATE
+    d, tikko = session.desktop, session.tikko
+    talk, syllable, rate = recorder_input()
+    shipped_a, shipped_b = load_sound(session, "a.WAV"), load_sound(session, "b.WAV")
+    os.remove(tikko.in_path)  # no capture device at first
+    board = start(session)
+    board_menus(session, board).choose(1, len(L.BOARD_MENUS), 1, 3)  # "Allow Play and Record"
+    letters, window = open_letters(session, board)
+
+    # In front of the full-screen board, "A" lit; a click on the board does nothing.
+    shot = d.wait_screen(lambda image: tile_lit(image, board, "A"), 30, "the tile A to be lit")
+    d.save(shot, "letters")
+    check(d.stacking().index(window.wid) > d.stacking().index(d.window(L.BOARD).wid),
+          "the letters' window is above the board")
+    since = tikko.output_frames()
+    d.click(*board.centre(*L.tile_rect("Z")))
+    quiet = output_after(session, since, 1.0)
+    check(hearing.rms(quiet) < hearing.SILENT_RMS, "a click on the board behind the window is silent")
+    check(d.is_shown(L.LETTERS), "the letters' window is still up")
+    # Minimised, it would hold the board modal from nowhere: it must come back.
+    run("xdotool", "windowminimize", window.wid)
+    wait_for(lambda: d.is_shown(L.LETTERS) and tile_lit(d.screenshot(), board, "A"), 30,
+             "the letters' window back after minimising")
+    letters, window = (lambda w: (Place(w.x, w.y), w))(d.window(L.LETTERS))
+
+    # With no capture device nothing is recorded and a.WAV stays.
+    with open(tikko.asset("a.WAV"), "rb") as f:
+        a_before = f.read()
+    letter_take(session, letters, "nothing")
+    d.click(*letters.centre(*L.LETTER_KEEP))  # greyed: does nothing
+    time.sleep(0.5)
+    with open(tikko.asset("a.WAV"), "rb") as f:
+        check(f.read() == a_before, "a take with no capture device leaves a.WAV as it was")
+    check(tile_lit(d.screenshot(), board, "A"), "still on A")
+
+    # A microphone now: A and B recorded, heard back, kept; C skipped.
+    tikko.set_input(hearing.to_rate(talk, rate, IN_RATE))
+    for name in ("A", "B"):
+        since = letter_take(session, letters, name)
+        wait_heard(session, (syllable, rate), since, "the take of %s played back" % name)
+        d.click(*letters.centre(*L.LETTER_KEEP))
+        following = chr(ord(name) + 1)
+        d.wait_screen(lambda image: tile_lit(image, board, following) and not tile_lit(image, board, name),
+                      30, "the tile %s to be lit" % following)
+    d.click(*letters.centre(*L.LETTER_SKIP))
+    d.wait_screen(lambda image: tile_lit(image, board, "D"), 30, "the tile D to be lit after Skip")
+    d.click(*letters.centre(*L.LETTER_FINISH))
+    wait_for(lambda: not d.is_shown(L.LETTERS), 30, "the letters' window to close")
+    check(os.path.exists(os.path.join(tikko.progdir, "program-voice", "a.WAV")), "the program's a.WAV kept aside")
+
+    # The tiles speak the family's voice; the keys reach the board again.
+    for name, shipped in (("A", shipped_a), ("B", shipped_b)):
+        since = tikko.output_frames()
+        d.click(*board.centre(*L.tile_rect(name)))
+        wait_heard(session, (syllable, rate), since, "the family's %s on its tile" % name)
+        output_after(session, since, 2.5)  # heard whole, so the next sound is heard alone
+        check(score_in(session, shipped, since) < hearing.HEARD, "not the program's %s" % name)
+    since = tikko.output_frames()
+    d.type("b")
+    wait_heard(session, (syllable, rate), since, "the family's B on its key")
+    output_after(session, since, 2.5)
+
+    # The program's voice back for A, in the window.
+    letters, window = open_letters(session, board)
+    d.wait_screen(lambda image: tile_lit(image, board, "A"), 30, "the tile A lit again")
+    d.click(*letters.centre(*L.LETTER_PROGRAM_VOICE))
+    wait_for(lambda: open(tikko.asset("a.WAV"), "rb").read() == a_before, 30, "a.WAV to be the program's again")
+    d.click(*letters.centre(*L.LETTER_FINISH))
+    wait_for(lambda: not d.is_shown(L.LETTERS), 30, "the letters' window to close")
+    since = tikko.output_frames()
+    d.click(*board.centre(*L.tile_rect("A")))
+    wait_heard(session, shipped_a, since, "the program's A on its tile again")
+
+
 @scenario
 def menu_lock(session):
     board = start(session)

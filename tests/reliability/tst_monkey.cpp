@@ -220,9 +220,11 @@ void MonkeyTest::randomUse() {
     step();
     const auto context = [&] { return QStringLiteral("seed %1, step %2: ").arg(seed_).arg(step_) + problems().join(u'\n'); };
     QVERIFY2(problems().isEmpty(), qPrintable(context()));
-    // No dialog of any kind shows: the program's messages all go through the hook.
+    // No dialog shows but the grown-up's letter recording, which the monkey uses like any
+    // window: the program's messages all go through the hook.
     for (QWidget* w : QApplication::topLevelWidgets())
-      QVERIFY2(!(w->isVisible() && w->inherits("QDialog")), qPrintable(context() + QStringLiteral("a dialog shows")));
+      QVERIFY2(!(w->isVisible() && w->inherits("QDialog") && w->objectName() != u"LetterRecorder"),
+               qPrintable(context() + QStringLiteral("a dialog shows")));
     // Only Goodbye takes the board away (there is no other way to close it here); once
     // the program has ended, it is started again.
     QVERIFY2(windows().isLoaded(tk::WindowId::Board) || endings_ > ended,
