@@ -18,6 +18,9 @@ ALL = {}
 # The X server's screens for the scenarios that need more than the one 1280x1024 screen.
 # (-noreset: this Xvfb with two screens falls over when it resets after its last client.)
 SCREENS = {"two-screens": "-screen 0 1280x1024x24 -screen 1 1024x768x24 -noreset"}
+# The scenarios whose screen changes while the program runs (tikko_e2e.py starts Xorg's dummy
+# driver for them).
+ON_DUMMY_XORG = {"screen-change"}
 
 
 def scenario(fn):
@@ -782,22 +785,11 @@ def tile_rect(name):
     return L.tile_rect(name)
 
 
-@scenario
-def zoom(session):
-    session.tikko.zoom = None  # the screen's own zoom
-    d = session.desktop
-    session.tikko.start()
-    # A 4K screen under the sanitizers on a busy machine takes a while to come up.
-    wait_for(lambda: d.is_shown(L.BOARD), 90, "the board")
-    shot = zoomed_front(session, L.BOARD, L.BOARD_BACK, tile_rect("C10"), 0x0000FF00, "the board")
-    board = zoom_place(session, L.BOARD, L.BOARD_BACK, shot)
+def check_design_fills(shot, board):
+    """The design fills the screen in one dimension and is centred in the other: the yellow
+    outline's place in the screenshot tells where the design lies."""
     z = board.zoom
     h, w, _ = shot.shape
-    label = "%dx%d" % (w, h)
-    d.save(shot, "board-" + label)
-
-    # The design fills the screen in one dimension and is centred in the other: the yellow
-    # outline's place in the screenshot tells where the design lies.
     want = board.rect(*SHAPE1)
     outline = (first_of(shot[want[1] + want[3] // 2, :], bgr(0x0000FFFF), want[0] - 10),
                first_of(shot[:, want[0] + want[2] // 2], bgr(0x0000FFFF), want[1] - 10))
@@ -816,6 +808,23 @@ def zoom(session):
         check(abs((design_left - left) - (right - design_right)) <= 2,
               "the design is centred: margins %.1f and %.1f" % (design_left - left, right - design_right))
         check(design_left - left > 1, "a wider screen leaves margins: %.1f" % (design_left - left))
+
+
+@scenario
+def zoom(session):
+    session.tikko.zoom = None  # the screen's own zoom
+    d = session.desktop
+    session.tikko.start()
+    # A 4K screen under the sanitizers on a busy machine takes a while to come up.
+    wait_for(lambda: d.is_shown(L.BOARD), 90, "the board")
+    shot = zoomed_front(session, L.BOARD, L.BOARD_BACK, tile_rect("C10"), 0x0000FF00, "the board")
+    board = zoom_place(session, L.BOARD, L.BOARD_BACK, shot)
+    z = board.zoom
+    h, w, _ = shot.shape
+    label = "%dx%d" % (w, h)
+    d.save(shot, "board-" + label)
+
+    check_design_fills(shot, board)
 
     # Every tile where the zoom puts it, zoom x 41 pixels square.
     side = z * 41
@@ -900,3 +909,82 @@ def zoom(session):
                           % (design_width, seen.get("it"), z, want))
     if label == "1920x1080":
         d.save(shot, "chalkboard-" + label)
+
+
+# The modes the screen-change scenario switches through while a window is shown.
+CHANGED_MODES = ["1280x720", "2560x1440", "1024x768"]
+
+
+def set_mode(session, mode):
+    run("xrandr", "--output", "DUMMY0", "--mode", mode)
+    w, h = (int(v) for v in mode.split("x"))
+    wait_for(lambda: session.desktop.screenshot().shape[:2] == (h, w), 30, "the screen at " + mode)
+
+
+def fills_screen(session, title, mode):
+    """The window covers exactly the screen's new size."""
+    w, h = (int(v) for v in mode.split("x"))
+    d = session.desktop
+    wait_for(lambda: (lambda win: (win.x, win.y, win.width, win.height) == (0, 0, w, h))(d.window(title)),
+             30, "/%s/ exactly the %s screen" % (title, mode))
+
+
+@scenario
+def screen_change(session):
+    session.tikko.zoom = None  # the screen's own zoom
+    d = session.desktop
+    set_mode(session, "1920x1080")
+    session.tikko.start()
+    wait_for(lambda: d.is_shown(L.BOARD), 90, "the board")
+
+    # The board follows each new mode: it covers the screen, the design fills one dimension,
+    # centred, and the tiles at their new places speak.
+    for mode in ["1920x1080"] + CHANGED_MODES:
+        if mode != "1920x1080":
+            set_mode(session, mode)
+        fills_screen(session, L.BOARD, mode)
+        shot = zoomed_front(session, L.BOARD, L.BOARD_BACK, tile_rect("C10"), 0x0000FF00, "the board at " + mode)
+        board = zoom_place(session, L.BOARD, L.BOARD_BACK, shot)
+        d.save(shot, "board-" + mode)
+        check_design_fills(shot, board)
+        for name in ZOOM_CLICKED_TILES:
+            _, _, left, top, _, wav, _ = L.TILES[name]
+            since = session.tikko.output_frames()
+            d.click(*board.centre(left, top, L.TILE_SIZE, L.TILE_SIZE))
+            wait_heard(session, load_sound(session, wav), since, "tile %s at %s" % (name, mode))
+
+    # Colors and Shapes, then the ChalkBoard, each through the same modes while shown.
+    set_mode(session, "1920x1080")
+    board = zoom_place(session, L.BOARD, L.BOARD_BACK,
+                       zoomed_front(session, L.BOARD, L.BOARD_BACK, tile_rect("C10"), 0x0000FF00, "the board"))
+    d.click(*board.centre(*L.COLORSHAPES))
+    windows = [(L.COLORS_SHAPES, L.CS_BACK, L.CS_DISPLAY, 0x0000FFFF, "colors-and-shapes"),
+               (L.CHALKBOARD, L.CB_BACK, L.CB_RED, 0x000000FF, "chalkboard")]
+    for title, back, control, colour, label in windows:
+        wait_for(lambda: d.is_shown(title), 30, "/%s/ shown" % title)
+        for mode in ["1920x1080"] + CHANGED_MODES:
+            if mode != "1920x1080":
+                set_mode(session, mode)
+            fills_screen(session, title, mode)
+            shot = zoomed_front(session, title, back, control, colour, "/%s/ at %s" % (title, mode))
+            d.save(shot, "%s-%s" % (label, mode))
+        if title == L.COLORS_SHAPES:
+            set_mode(session, "1920x1080")
+            shot = zoomed_front(session, title, back, control, colour, "Colors and Shapes")
+            d.click(*zoom_place(session, title, back, shot).centre(*L.CS_GOTO_CHALKBOARD))
+
+    # A second monitor beside the first: covered in the board's colour while it is there, and
+    # the ChalkBoard stays on the first, whole; once it goes, nothing of ours is left there.
+    set_mode(session, "1920x1080")
+    run("xrandr", "--fb", "2944x1080", "--setmonitor", "second", "1024/270x768/200+1920+0", "none")
+    second = (1920, 0, 1024, 768)
+    shot = d.wait_screen(lambda image: image.shape[1] == 2944 and share_of(image, second, bgr(L.BOARD_BACK)) > 0.99,
+                         30, "the second monitor covered")
+    d.save(shot, "second-monitor-covered")
+    fills_screen(session, L.CHALKBOARD, "1920x1080")
+    zoomed_front(session, L.CHALKBOARD, L.CB_BACK, L.CB_RED, 0x000000FF, "the ChalkBoard beside the cover")
+    run("xrandr", "--delmonitor", "second")
+    shot = d.wait_screen(lambda image: share_of(image, second, bgr(L.BOARD_BACK)) < 0.01, 30,
+                         "the second monitor uncovered once it is gone")
+    d.save(shot, "second-monitor-gone")
+    fills_screen(session, L.CHALKBOARD, "1920x1080")
