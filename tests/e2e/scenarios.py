@@ -684,7 +684,12 @@ def read_me(session):
 # names others, to try one size while working on it), and the tiles whose
 # centre and four corners it clicks there: the ends of the rows, where a wrong scale or
 # origin shows most.
-ZOOM_SCREENS = [s for s in os.environ.get("TIKKO_ZOOM_SCREENS", "").split() if s] or ["640x480", "800x600", "1024x768", "1280x1024", "1920x1080", "2560x1440", "3840x2160"]
+# A row "SIZE@RATIO" runs the program with the desktop's scale factor RATIO: the screenshots are
+# in device pixels, the design's zoom there is the program's zoom times RATIO.
+ZOOM_SCREENS = [s for s in os.environ.get("TIKKO_ZOOM_SCREENS", "").split() if s] or [
+    "640x480", "800x600", "1024x768", "1280x1024", "1920x1080", "2560x1440", "3840x2160", "3840x2160@2"]
+POINTER_SIZES = [32, 48, 64, 96, 128]  # the standard sizes a pointer is scaled to
+BOARD_POINTER = 32  # the board's own pointer picture, in design pixels
 ZOOM_CLICKED_TILES = ["A", "I", "S", "C10"]
 SHAPE1 = (360, 1320, 8895, 3495)  # the yellow outline around the tiles
 
@@ -821,10 +826,18 @@ def zoom(session):
     board = zoom_place(session, L.BOARD, L.BOARD_BACK, shot)
     z = board.zoom
     h, w, _ = shot.shape
-    label = "%dx%d" % (w, h)
+    ratio = float(os.environ.get("QT_SCALE_FACTOR", "1"))
+    label = "%dx%d" % (w, h) + ("-ratio-%g" % ratio if ratio != 1 else "")
     d.save(shot, "board-" + label)
 
     check_design_fills(shot, board)
+
+    # The board's pointer in the screen's own pixels: the standard size nearest its picture at
+    # the design's zoom on the screen, whatever part of it the desktop's scale factor makes.
+    d.move(*board.point(*L.BOARD_DESIGN))  # the bare board right of and below the design
+    want = min(POINTER_SIZES, key=lambda size: abs(size - BOARD_POINTER * z))
+    wait_for(lambda: d.pointer_size() == (want, want), 10,
+             "the board's pointer %dx%d at zoom %.3f (it is %r)" % (want, want, z, d.pointer_size()))
 
     # Every tile where the zoom puts it, zoom x 41 pixels square.
     side = z * 41
@@ -836,10 +849,10 @@ def zoom(session):
             wrong.append("%s %r (want %r)" % (name, seen, want))
     check(not wrong, "tiles out of place or size at zoom %.3f: %s" % (z, "; ".join(wrong)))
 
-    # A click on a tile's centre and on each of its corners plays its sound.
+    # A click on a tile's centre and on each of its drawn corner pixels plays its sound.
     for name in ZOOM_CLICKED_TILES:
-        _, _, left, top, _, wav, _ = L.TILES[name]
-        x, y, tw, th = board.rect(left, top, L.TILE_SIZE, L.TILE_SIZE)
+        _, _, left, top, colour, wav, _ = L.TILES[name]
+        x, y, tw, th = measured_rect(shot, board.rect(left, top, L.TILE_SIZE, L.TILE_SIZE), bgr(colour))
         sound = load_sound(session, wav)
         for where, point in [("centre", (x + tw // 2, y + th // 2)), ("top left", (x, y)),
                              ("top right", (x + tw - 1, y)), ("bottom left", (x, y + th - 1)),

@@ -50,7 +50,7 @@ SCREEN = "-screen 0 1280x1024x24"
 NO_DISPLAY = 75  # the inner run could not use its display: try another
 
 
-def under_xvfb(argv, screens):
+def under_xvfb(argv, screens, env=None):
     check(shutil.which("xvfb-run") is not None, "missing tool: xvfb-run (run scripts/setup.sh)")
     for _ in range(4):
         number = random.randint(100, 4000)
@@ -58,7 +58,7 @@ def under_xvfb(argv, screens):
             started = os.path.join(scratch, "started")
             code = subprocess.call(["xvfb-run", "-a", "-n", str(number), "-s", screens,
                                     sys.executable, os.path.abspath(__file__),
-                                    "--inside", started] + argv)
+                                    "--inside", started] + argv, env=env)
             # No start at all: Xvfb could not take the display it was given.
             if code != NO_DISPLAY and (code == 0 or os.path.exists(started)):
                 return code
@@ -157,9 +157,13 @@ def main():
             return under_dummy_xorg(sys.argv[1:])
         if args.scenario != "zoom":
             return under_xvfb(sys.argv[1:], scenarios.SCREENS.get(args.scenario, SCREEN))
-        # The zoom scenario runs once on each screen size of its table, each its own X server.
-        failed = [size for size in scenarios.ZOOM_SCREENS
-                  if under_xvfb(sys.argv[1:], "-screen 0 %sx24" % size) != 0]
+        # The zoom scenario runs once on each screen size of its table, each its own X server;
+        # "SIZE@RATIO" runs the program with the desktop's scale factor RATIO (QT_SCALE_FACTOR).
+        def run_on(row):
+            size, _, ratio = row.partition("@")
+            env = dict(os.environ, QT_SCALE_FACTOR=ratio) if ratio else None
+            return under_xvfb(sys.argv[1:], "-screen 0 %sx24" % size, env)
+        failed = [row for row in scenarios.ZOOM_SCREENS if run_on(row) != 0]
         print("zoom failed on: %s" % " ".join(failed) if failed else "PASSED on every screen")
         return 1 if failed else 0
     open(args.inside, "w").close()
