@@ -41,12 +41,10 @@ TitleWindow::TitleWindow(tk::Windows& windows) : windows_(windows) {
   connect(client(), &tk::ClientArea::MouseMove, this, &TitleWindow::fitWindows);
   connect(goButton_, &tk::Button::MouseMove, this, &TitleWindow::fitWindows);
   connect(goButton_, &tk::Button::Click, this, &TitleWindow::goToTikko);
+  // The title is painted until an activity window is on the screen over it: at start-up it is
+  // the first thing the screen shows, while the board draws its first frame.
   connect(&tk::FormWatch::instance(), &tk::FormWatch::ShownOrHidden, this, [this](tk::Form* form) {
-    if (!windows_.isActivityWindow(form)) return;
-    // From the moment one of them shows, the title is not painted any more: at start-up the
-    // board comes up before the title's first paint, which then never happens.
-    if (form->isVisible()) setUpdatesEnabled(false);
-    settleLater();
+    if (windows_.isActivityWindow(form)) settleLater();
   });
 }
 
@@ -54,7 +52,6 @@ TitleWindow::TitleWindow(tk::Windows& windows) : windows_(windows) {
 // that FitWindows centres on.
 void TitleWindow::showTitle() {
   released_ = false;
-  setUpdatesEnabled(true);
   if (const QScreen* s = screen()) setGeometry(s->availableGeometry());
   showMaximized();
 }
@@ -120,9 +117,8 @@ void TitleWindow::settle() {
     // A new native window is maximised only by a change of state: showTitle makes one.
     setWindowState(Qt::WindowNoState);
     destroy();  // the native window and its back buffer go; showing makes new ones
-  } else if (!shown) {
-    setUpdatesEnabled(true);
-    if (released_) showTitle();
+  } else if (!shown && released_) {
+    showTitle();
   }
 }
 

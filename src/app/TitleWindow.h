@@ -2,9 +2,10 @@
 // The title window: the title picture, maximised without a border, with the button that
 // brings the three activity windows up once start-up has opened every sound.
 //
-// It lies behind whichever activity window is shown, unseen, so meanwhile it gives back its
-// native window and with it a back buffer the size of the screen; once none of them is shown
-// any more it is on the screen again, maximised, its button as it was.
+// It is the first window the screen shows at start-up, drawn while the board draws its own
+// first frame. Behind whichever activity window is on the screen it is unseen, so meanwhile
+// it gives back its native window and with it a back buffer the size of the screen; once
+// none of them is shown any more it is on the screen again, maximised, its button as it was.
 
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"

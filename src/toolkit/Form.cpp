@@ -1,5 +1,6 @@
 #include "toolkit/Form.h"
 
+#include "media/HeapTrim.h"
 #include "platform/ControlBox.h"
 #include "platform/TaskBar.h"
 #include "toolkit/ControlTable.h"
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -231,7 +233,23 @@ bool Form::event(QEvent* e) {
   if (e->type() == QEvent::Show && sizeGranted_ && frameGeometry().size() != outer_) applyOuterSize();
   const bool handled = QMainWindow::event(e);
   if (e->type() == QEvent::Show || e->type() == QEvent::Hide) emit FormWatch::instance().ShownOrHidden(this);
+  if (e->type() == QEvent::Hide) releaseLater();
   return handled;
+}
+
+// A hidden window needs neither its native window nor the back buffer that goes with it, as
+// large as the screen. They go once the event loop runs, so that a window hidden and shown
+// again in one handler keeps them; showing the window makes new ones. The window itself,
+// its controls and their state stay: it is still loaded. (A minimised window stays visible.)
+void Form::releaseLater() {
+  QTimer::singleShot(0, this, [this] {
+    if (isVisible() || unloading_ || !windowHandle()) return;
+    destroy();
+    // The style keeps pictures of the window's buttons drawn at its size (megabytes each on
+    // a big screen); a shown window draws its own again.
+    QPixmapCache::clear();
+    media::giveBackFreedHeap();
+  });
 }
 
 QMargins Form::frame() const {
@@ -248,8 +266,15 @@ QMargins Form::frame() const {
 // Before the window system has the window, the granted size is what we cut it to.
 int Form::Width() const { return toTwips(isVisible() ? frameGeometry().width() : outer_.width()); }
 int Form::Height() const { return toTwips(isVisible() ? frameGeometry().height() : outer_.height()); }
-int Form::Left() const { return toTwips(frameGeometry().left() - screenGeometry().left()); }
-int Form::Top() const { return toTwips(frameGeometry().top() - screenGeometry().top()); }
+// A hidden window, whose native window may be gone, is where it was last placed.
+int Form::Left() const {
+  if (!isVisible() && placed_) return toTwips(place_.x());
+  return toTwips(frameGeometry().left() - screenGeometry().left());
+}
+int Form::Top() const {
+  if (!isVisible() && placed_) return toTwips(place_.y());
+  return toTwips(frameGeometry().top() - screenGeometry().top());
+}
 
 // A full-screen window gets exactly its screen: a window larger than that hangs off the
 // screen's edges, and a Wayland compositor ends a client whose full-screen surface exceeds
@@ -288,11 +313,14 @@ void Form::applyOuterSize() {
 
 // Places are measured from the window's screen's top-left corner.
 void Form::setPlace(int leftTwips, int topTwips) {
-  move(screenGeometry().topLeft() + QPoint(toPixels(leftTwips), toPixels(topTwips)));
+  place_ = QPoint(toPixels(leftTwips), toPixels(topTwips));
+  placed_ = true;
+  move(screenGeometry().topLeft() + place_);
 }
 
 void Form::setDesignGeometry(int leftTwips, int topTwips, int widthTwips, int heightTwips) {
   fit_ = Fit::Design;
+  placed_ = false;
   designGeometry_ = QRect(leftTwips, topTwips, widthTwips, heightTwips);
   if (zoom() == 1) {
     setGeometry(twipsRect(leftTwips, topTwips, widthTwips, heightTwips));

@@ -136,6 +136,7 @@ class Form : public QMainWindow {
   friend class PixelExactMouse;
   QMargins frame() const;
   QSize largestSize() const;
+  void releaseLater();
   void applyOuterSize();
   void watchKeys();
   static QPointer<Form>& lastActive();  // the form of ours that was active last
@@ -144,6 +145,8 @@ class Form : public QMainWindow {
 
   ClientArea* client_;
   QSize outer_;  // granted whole-window size in pixels
+  QPoint place_;  // the last place asked for, from the screen's corner, in pixels
+  bool placed_ = false;
   Fit fit_ = Fit::Asked;  // how the window took its size last
   QRect designGeometry_;  // in twips, for Fit::Design
   double laidOutAt_ = 0;  // the zoom its controls were laid out at

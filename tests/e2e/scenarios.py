@@ -670,12 +670,16 @@ def read_me(session):
     time.sleep(0.5)
     check(d.is_shown(L.READ_ME), "the Read Me window stays after a close request")
 
-    # "Done" hides it; "Instructions" brings the same window back.
+    # "Done" hides it; "Instructions" brings the same window back, not loaded anew: with the
+    # instructions file gone meanwhile, a window loaded afresh would say it cannot be found.
     d.click(*Place(0, 0).centre(*L.READ_ME_DONE))
     wait_for(lambda: not d.is_shown(L.READ_ME), 30, "the Read Me window hidden by Done")
     wait_board(session, "the board in front after Done")
+    os.remove(os.path.join(session.tikko.progdir, "inst.hin"))
     open_instructions(session, board)
-    check(d.window(L.READ_ME).wid == readme.wid, "the same Read Me window again")
+    d.window(L.READ_ME)
+    time.sleep(0.5)
+    check(not d.window_ids(r"^Tikko$"), "no message box: the Read Me window was not loaded again")
 
 
 # ---- the zoom: every window's design scaled to the screen ---------------------------
