@@ -177,6 +177,9 @@ void relayout(QWidget* w, const ControlSpec& row, QWidget* client) {
       break;
     }
     case Kind::ReadOnlyBox: static_cast<TextBox*>(w)->fitCaption(); break;
+    case Kind::Button:
+      if (zoom() < 1) static_cast<Button*>(w)->fitCaption();
+      break;
     case Kind::Label:
     case Kind::TransparentLabel: {
       auto* label = static_cast<Label*>(w);
@@ -216,6 +219,7 @@ void buildControls(QWidget* client, std::span<const ControlSpec> table) {
     w->setGeometry(placeOf(row, parent, client));
     w->setFont(makeFont(row.font, defaultFont(client)));
     if (row.kind == Kind::ReadOnlyBox) static_cast<TextBox*>(w)->fitCaption();
+    if (row.kind == Kind::Button && zoom() < 1) static_cast<Button*>(w)->fitCaption();
     setStoredPointer(w, row);
     w->setVisible(row.visible);
     built.insert(w->objectName(), w);

@@ -2,7 +2,8 @@
 
 #include "toolkit/Zoom.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QFont>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -14,6 +15,27 @@ ScreenWatch& ScreenWatch::instance() {
   return *watch;
 }
 
+namespace {
+
+// The grown-up parts of every window, scaled as a whole by their class's font: the menu
+// bars and their menus, the message boxes (the About box is one). Where the application has
+// no widgets (a test of the screens alone) there is nothing to scale.
+constexpr const char* grownUpClasses[] = {"QMenuBar", "QMenu", "QMessageBox"};
+
+void scaleGrownUpParts(const QScreen* main) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  static const QFont desktopFont = QApplication::font();
+  const double scale = grownUpScale(main ? main->devicePixelRatio() : 1.0);
+  QFont font = desktopFont;
+  if (font.pointSizeF() > 0)
+    font.setPointSizeF(font.pointSizeF() * scale);
+  else if (font.pixelSize() > 0)
+    font.setPixelSize(int(font.pixelSize() * scale + 0.5));
+  for (const char* name : grownUpClasses) QApplication::setFont(font, name);
+}
+
+}  // namespace
+
 ScreenWatch::ScreenWatch() : QObject(qGuiApp) {
   connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
     watch(screen);
@@ -22,6 +44,7 @@ ScreenWatch::ScreenWatch() : QObject(qGuiApp) {
   connect(qGuiApp, &QGuiApplication::screenRemoved, this, &ScreenWatch::changeLater);
   connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &ScreenWatch::changeLater);
   for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+  scaleGrownUpParts(mainScreen());
 }
 
 // A change of the ratio comes with one of the dots per inch.
@@ -64,6 +87,7 @@ void ScreenWatch::changeLater() {
 void ScreenWatch::change() {
   pending_ = false;
   if (const QScreen* main = mainScreen()) followScreenSize(main->geometry().size());
+  scaleGrownUpParts(mainScreen());
   emit ScreensChanged();
 }
 

@@ -5,7 +5,8 @@
 // the main screen, and ScreensChanged tells the windows and the screen covers to follow.
 //
 // The main screen is the one where a full-screen window of ours was last shown (the desktop
-// may move one), else the primary screen.
+// may move one), else the primary screen. The grown-up parts (menu bars, menus, message boxes)
+// follow it too, by tk::grownUpScale.
 
 #include <QObject>
 #include <QPointer>

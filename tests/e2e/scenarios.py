@@ -800,8 +800,9 @@ def check_design_fills(shot, board):
     z = board.zoom
     h, w, _ = shot.shape
     want = board.rect(*SHAPE1)
-    outline = (first_of(shot[want[1] + want[3] // 2, :], bgr(0x0000FFFF), want[0] - 10),
-               first_of(shot[:, want[0] + want[2] // 2], bgr(0x0000FFFF), want[1] - 10))
+    before = max(3, int(10 * min(z, 1)))  # looked for from a little before: music buttons lie above
+    outline = (first_of(shot[want[1] + want[3] // 2, :], bgr(0x0000FFFF), want[0] - before),
+               first_of(shot[:, want[0] + want[2] // 2], bgr(0x0000FFFF), want[1] - before))
     design_left = outline[0] - (z * SHAPE1[0] / 15)
     design_right = design_left + 640 * z
     check(abs(outline[0] - want[0]) <= 1 and abs(outline[1] - want[1]) <= 1,
