@@ -2,6 +2,7 @@
 and hear. One function each, registered in ALL under the name CTest runs it by."""
 
 import os
+import re
 import subprocess
 import time
 
@@ -17,7 +18,8 @@ from program import OUT_RATE
 ALL = {}
 # The X server's screens for the scenarios that need more than the one 1280x1024 screen.
 # (-noreset: this Xvfb with two screens falls over when it resets after its last client.)
-SCREENS = {"two-screens": "-screen 0 1280x1024x24 -screen 1 1024x768x24 -noreset"}
+SCREENS = {"two-screens": "-screen 0 1280x1024x24 -screen 1 1024x768x24 -noreset",
+           "big-start": "-screen 0 3840x2160x24"}
 # The scenarios whose screen changes while the program runs (tikko_e2e.py starts Xorg's dummy
 # driver for them).
 ON_DUMMY_XORG = {"screen-change"}
@@ -1006,3 +1008,56 @@ def screen_change(session):
                          "the second monitor uncovered once it is gone")
     d.save(shot, "second-monitor-gone")
     fills_screen(session, L.CHALKBOARD, "1920x1080")
+
+
+@scenario
+def big_start(session):
+    """On a 4K screen the screen is black only until the first frame: a drawn window within
+    0.3 s of the board's first mapping, and the title window shown on the way."""
+    from Xlib import X, display  # python3-xlib
+    connection = display.Display()
+    root = connection.screen().root
+    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    connection.sync()
+    width, height = root.get_geometry().width, root.get_geometry().height
+
+    def drawn():
+        for y in (height // 4, height // 2, height * 3 // 4):
+            if any(root.get_image(0, y, width, 1, X.ZPixmap, 0x00FFFFFF).data):
+                return True
+        return False
+
+    def title(window):
+        try:
+            prop = window.get_full_property(connection.intern_atom("_NET_WM_NAME"), 0)
+            return prop.value.decode() if prop and isinstance(prop.value, bytes) else (window.get_wm_name() or "")
+        except Exception:
+            return ""
+    check(not drawn(), "the screen is black before the start")
+    started = time.monotonic()
+    session.tikko.start()
+    mapped, first_frame = {}, None
+    while time.monotonic() - started < 60 and (first_frame is None or "board" not in mapped):
+        session.tikko.ensure_alive()
+        while connection.pending_events():
+            e = connection.next_event()
+            if e.type == X.CreateNotify:
+                try:
+                    e.window.change_attributes(event_mask=X.StructureNotifyMask)
+                except Exception:
+                    pass
+            elif e.type == X.MapNotify and e.window is not None:
+                name = title(e.window)
+                for key, pattern in (("board", L.BOARD), ("title", L.TITLE)):
+                    if key not in mapped and re.match(pattern, name):
+                        mapped[key] = time.monotonic()
+        if first_frame is None and drawn():
+            first_frame = time.monotonic()
+        time.sleep(0.002)
+    check("board" in mapped and first_frame is not None, "the board mapped and drawn: %r" % mapped)
+    check("title" in mapped, "the title window shown at the start")
+    check(first_frame - mapped["board"] <= 0.3, "the first frame drawn %.0f ms after the board mapped (%.0f ms "
+          "after the start): the screen was black meanwhile" % ((first_frame - mapped["board"]) * 1000,
+                                                                (first_frame - started) * 1000))
+    connection.close()
+    wait_board(session, "the board in front on the 4K screen")
