@@ -868,9 +868,16 @@ def zoom(session):
             d.click(*point)
             wait_heard(session, sound, since, "tile %s clicked at its %s %r" % (name, where, point))
 
-    # The instructions, from the Help menu, for the README's picture; "Done" at its zoomed
-    # place closes them.
-    if label == "1920x1080":
+    # The grown-up's menu bar grows with the zoom where the desktop does not scale: on a 4K
+    # screen at ratio 1 its font is 2.25 times the desktop's, the bar (19 pixels at 1280x1024)
+    # nearly twice as tall.
+    if label == "3840x2160":
+        bar = board.y0 - max(d.window(L.BOARD).y, 0)
+        check(bar >= 35, "the menu bar is %d pixels tall on a 4K screen" % bar)
+
+    # The instructions, from the Help menu (read on the larger menu bar at 4K too), for the
+    # README's picture; "Done" at its zoomed place closes them.
+    if label in ("1920x1080", "3840x2160"):
         names = [name for name, _ in L.BOARD_MENUS]
         items = MenuBar(d, d.window(L.BOARD), board.y0).open(names.index("Help"), len(names), 2)
         d.click(items[0].x, items[0].y)  # "Instructions"; its window covers where the menu was
@@ -879,7 +886,8 @@ def zoom(session):
         done = read_me.rect(720, 5460, 7785, 1155, inset=4)
         shot = d.wait_screen(lambda image: not shows_colour(image, done, L.BOARD_BACK, 0.5), 30,
                              "the instructions in front")
-        d.save(shot, "read-me-" + label)
+        if label == "1920x1080":
+            d.save(shot, "read-me-" + label)
         d.click(*read_me.centre(720, 5460, 7785, 1155))
         wait_for(lambda: not d.is_shown(r"^Read Me$"), 30, "the instructions to close")
 
