@@ -606,8 +606,7 @@ def visit_windows(workdir, pid):
     d = desktop.Desktop(workdir, workdir, "bench")
     image = d.screenshot()
     board = zoom_place(BenchSession(d), L.BOARD, L.BOARD_BACK, image)
-    names = [name for name, _ in L.BOARD_MENUS]
-    items = MenuBar(d, d.window(L.BOARD), board.y0).open(names.index("Help"), len(names), 2)
+    items = MenuBar(d, d.window(L.BOARD), board.y0).open(-1, None, 2)  # "Help", the last menu
     d.click(items[0].x, items[0].y)
     window = d.window(L.READ_ME)
     read_me = ZoomPlace(window.x, window.y, window.width, window.height, board.zoom)

@@ -87,9 +87,10 @@ class MenuBar:
         return bar_entries(image, self.window.x, self.top, self.bottom)
 
     def entry(self, index, count):
-        """The index-th caption, once the bar shows `count` of them."""
-        found = wait_for(lambda: (lambda e: e if len(e) == count else None)(self.entries()),
-                         30, "%d captions on the menu bar" % count)
+        """The index-th caption, once the bar shows `count` of them (count None: any; index -1
+        is then the last caption, which a caption of one word finds at any size)."""
+        found = wait_for(lambda: (lambda e: e if (len(e) == count if count else e) else None)(self.entries()),
+                         30, "%s captions on the menu bar" % count)
         return found[index]
 
     def open(self, index, count, items):
