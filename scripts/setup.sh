@@ -26,6 +26,8 @@ test_packages=(
   libbenchmark-dev
   # tests: a real X server, a window manager, input and screenshots
   xvfb xauth xdotool openbox imagemagick x11-utils python3 python3-numpy
+  # tests: a screen that changes mode and gains a monitor (Xorg's dummy driver, xrandr)
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   # tests: a Wayland compositor with key bindings, and keys sent to it
   sway wtype
   # reliability: fuzzing with clang's libFuzzer, and the read-only test's private mounts

@@ -64,7 +64,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 import desktop  # noqa: E402  the e2e harness: window manager, screenshots
 import layout as L  # noqa: E402
 from program import Tikko, OUT_CHANNELS, SAMPLE  # noqa: E402
-from scenarios import ZoomPlace, client_top  # noqa: E402
+from scenarios import ZoomPlace, client_top, zoom_place  # noqa: E402
+from menus import MenuBar  # noqa: E402
 import hearing  # noqa: E402
 
 # Keys whose sound file starts with sound at once (no lead-in), so that the first non-silent
@@ -154,6 +155,16 @@ class Screen:
             elif e.type == X.MapNotify and e.window is not None:
                 self.maps.append((t, e.window.id, self.title(e.window)))
         # python-xlib reads replies and events together; both arrive on the one socket.
+
+    def shows_anything(self):
+        """Whether any pixel of three rows across the screen (a quarter, a half and three
+        quarters down) is not black: a window drawn, not only mapped."""
+        geometry = self.root.get_geometry()
+        for y in (geometry.height // 4, geometry.height // 2, geometry.height * 3 // 4):
+            row = self.root.get_image(0, y, geometry.width, 1, X.ZPixmap, 0x00FFFFFF).data
+            if any(row):
+                return True
+        return False
 
     def title(self, window):
         try:
@@ -410,12 +421,19 @@ def one_run(args, screen, exe, full, keys_done, floor=False):
         tikko.start()
         pid = tikko.proc.pid
 
-        def board_mapped():
-            return any(title == tikko.title for _, _, title in screen.maps)
-        if not wait_events(screen, ino, launched + 30, board_mapped):
-            raise SystemExit("the board never mapped")
+        # The first frame anything is drawn in: the screen is black until then.
+        first_frame = []
+
+        def board_mapped_and_drawn():
+            if not first_frame and screen.shows_anything():
+                first_frame.append(now())
+            return bool(first_frame) and any(title == tikko.title for _, _, title in screen.maps)
+        if not wait_events(screen, ino, launched + 30, board_mapped_and_drawn, step=0.002):
+            raise SystemExit("the board never mapped, or nothing was drawn")
         mapped = next(t for t, _, title in screen.maps if title == tikko.title)
         r["launch_mapped_ms"] = (mapped - launched) * 1000
+        r["launch_first_frame_ms"] = (first_frame[0] - launched) * 1000
+        r["mapped_to_first_frame_ms"] = (first_frame[0] - mapped) * 1000
 
         def quiet():
             last = screen.damages[-1][0] if screen.damages else mapped
@@ -433,6 +451,8 @@ def one_run(args, screen, exe, full, keys_done, floor=False):
             cpu, cpu_stat, wake, per = idle_cost(screen, ino, pid, args.idle)
             r["cpu_off_pct"], r["cpu_off_stat_pct"], r["wakeups_off_s"] = cpu, cpu_stat, wake
             r["threads_off"] = per
+        if args.visits and not floor:
+            r.update(visit_windows(workdir, pid))
         if not full or floor:
             return r
 
@@ -579,6 +599,45 @@ def one_run(args, screen, exe, full, keys_done, floor=False):
             shutil.rmtree(workdir, ignore_errors=True)
 
 
+def visit_windows(workdir, pid):
+    """Shows each window as a person reaches it: the instructions from the Help menu and back,
+    Colors and Shapes, the ChalkBoard, Colors and Shapes again and the board; then the
+    program's memory, once it has settled, and that of the X server's back buffers."""
+    d = desktop.Desktop(workdir, workdir, "bench")
+    image = d.screenshot()
+    board = zoom_place(BenchSession(d), L.BOARD, L.BOARD_BACK, image)
+    items = MenuBar(d, d.window(L.BOARD), board.y0).open(-1, None, 2)  # "Help", the last menu
+    d.click(items[0].x, items[0].y)
+    window = d.window(L.READ_ME)
+    read_me = ZoomPlace(window.x, window.y, window.width, window.height, board.zoom)
+    time.sleep(1)
+    d.click(*read_me.centre(*L.READ_ME_DONE))
+    desktop.wait_for(lambda: not d.is_shown(L.READ_ME), 30, "the instructions to close")
+    d.click(*board.centre(*L.COLORSHAPES))
+    desktop.wait_for(lambda: d.is_shown(L.COLORS_SHAPES), 30, "Colors and Shapes")
+    time.sleep(1)
+    cs = zoom_place(BenchSession(d), L.COLORS_SHAPES, L.CS_BACK, d.screenshot())
+    d.click(*cs.centre(*L.CS_GOTO_CHALKBOARD))
+    desktop.wait_for(lambda: d.is_shown(L.CHALKBOARD), 30, "the ChalkBoard")
+    time.sleep(1)
+    cb = zoom_place(BenchSession(d), L.CHALKBOARD, L.CB_BACK, d.screenshot())
+    d.click(*cb.centre(7425, L.CB_FRAME_TOP + 450, 1995, 1095))  # "GoTo Colors and Shapes"
+    desktop.wait_for(lambda: d.is_shown(L.COLORS_SHAPES), 30, "Colors and Shapes again")
+    time.sleep(1)
+    d.click(*cs.centre(*L.CS_GOTO_TIKKO))
+    desktop.wait_for(lambda: d.is_shown(L.BOARD), 30, "the board again")
+    time.sleep(3)
+    rss, pss = smaps_rollup(pid)
+    return {"rss_visited_mib": rss, "pss_visited_mib": pss, "xshm_visited_mib": xshm_mib(pid)}
+
+
+class BenchSession:
+    """What zoom_place asks of a scenario's session."""
+
+    def __init__(self, d):
+        self.desktop = d
+
+
 def summary(runs, name):
     """Median, p90, min and max of one figure over the runs that have it."""
     xs = [r[name] for r in runs if r.get(name) is not None and r[name] == r[name]]
@@ -602,6 +661,10 @@ ROWS = [
     # label, per-run key or a function of the runs giving all samples, target
     ("launch to window mapped (ms)", "launch_mapped_ms", ""),
     ("launch to window fully drawn (ms)", "launch_drawn_ms", "<= 1.2 x floor"),
+    ("launch to the first frame drawn, the screen black before (ms)", "launch_first_frame_ms", ""),
+    ("board mapped to the first frame drawn (ms)", "mapped_to_first_frame_ms", "<= 300"),
+    ("RSS after visiting the four windows (MiB)", "rss_visited_mib", "<= 80 at 3840x2160"),
+    ("of it X shared-memory back buffers (MiB)", "xshm_visited_mib", ""),
     ("RSS, music off (MiB)", "rss_off_mib", "<= 40"),
     ("PSS, music off (MiB)", "pss_off_mib", ""),
     ("of it X shared-memory back buffers, memfd:xorg (MiB)", "xshm_off_mib", ""),
@@ -645,6 +708,8 @@ def main():
     p.add_argument("--startup-only", action="store_true",
                    help="only the start-up of each program each round (quick, for many rounds)")
     p.add_argument("--keep", action="store_true", help="keep each run's folder")
+    p.add_argument("--visits", action="store_true",
+                   help="after the start-up, visit the four windows and take the memory then")
     p.add_argument("--verbose", action="store_true", help="print each run and each thread")
     args = p.parse_args()
     args.assets = os.path.abspath(args.assets)
@@ -690,7 +755,8 @@ def main():
         print()
         print("%d rounds of start-ups, alternating %s; CPUs %s. Each cell: median (p90; min-max)."
               % (args.rounds, ", ".join(n for n, _, _ in programs), sorted(os.sched_getaffinity(0))))
-        for key in ("launch_mapped_ms", "launch_drawn_ms"):
+        for key in ("launch_mapped_ms", "launch_drawn_ms", "launch_first_frame_ms", "mapped_to_first_frame_ms",
+                    "rss_visited_mib", "xshm_visited_mib"):
             print(key, "  ".join("%s %s" % (n, cell(summary(runs[n], key))) for n in runs))
         return
     print()

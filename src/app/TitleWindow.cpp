@@ -29,24 +29,22 @@ TitleWindow::TitleWindow(tk::Windows& windows) : windows_(windows) {
   client()->setMouseTracking(true);
 
   // The title bitmap, from the design's top-left corner, at its own size times the zoom.
-  auto* picture = new tk::Image(client());
-  picture->setObjectName(QStringLiteral("picture"));
-  picture->setStretch(false);
-  picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-  picture->setPicture(tk::readPicture(QStringLiteral(":/stored/title.bmp")));
-  picture->move(client()->designOrigin());
+  picture_ = new tk::Image(client());
+  picture_->setObjectName(QStringLiteral("picture"));
+  picture_->setStretch(false);
+  picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  picture_->setPicture(tk::readPicture(QStringLiteral(":/stored/title.bmp")));
+  picture_->move(client()->designOrigin());
 
   tk::buildControls(client(), title);
   goButton_ = tk::control<tk::Button>(this, "Command1");
   connect(client(), &tk::ClientArea::MouseMove, this, &TitleWindow::fitWindows);
   connect(goButton_, &tk::Button::MouseMove, this, &TitleWindow::fitWindows);
   connect(goButton_, &tk::Button::Click, this, &TitleWindow::goToTikko);
+  // The title is painted until an activity window is on the screen over it: at start-up it is
+  // the first thing the screen shows, while the board draws its first frame.
   connect(&tk::FormWatch::instance(), &tk::FormWatch::ShownOrHidden, this, [this](tk::Form* form) {
-    if (!windows_.isActivityWindow(form)) return;
-    // From the moment one of them shows, the title is not painted any more: at start-up the
-    // board comes up before the title's first paint, which then never happens.
-    if (form->isVisible()) setUpdatesEnabled(false);
-    settleLater();
+    if (windows_.isActivityWindow(form)) settleLater();
   });
 }
 
@@ -54,12 +52,19 @@ TitleWindow::TitleWindow(tk::Windows& windows) : windows_(windows) {
 // that FitWindows centres on.
 void TitleWindow::showTitle() {
   released_ = false;
-  setUpdatesEnabled(true);
   if (const QScreen* s = screen()) setGeometry(s->availableGeometry());
   showMaximized();
 }
 
 void TitleWindow::showButton() { goButton_->show(); }
+
+// Maximised on the screen as it is now, the picture at the zoom from the design's corner.
+void TitleWindow::screensFollowed() {
+  picture_->setPicture(picture_->picture());
+  picture_->move(client()->designOrigin());
+  if (isVisible())
+    if (const QScreen* s = screen()) setGeometry(s->availableGeometry());
+}
 
 void TitleWindow::fitWindows() {
   const QSize screen = tk::screenTwips();
@@ -112,9 +117,8 @@ void TitleWindow::settle() {
     // A new native window is maximised only by a change of state: showTitle makes one.
     setWindowState(Qt::WindowNoState);
     destroy();  // the native window and its back buffer go; showing makes new ones
-  } else if (!shown) {
-    setUpdatesEnabled(true);
-    if (released_) showTitle();
+  } else if (!shown && released_) {
+    showTitle();
   }
 }
 

@@ -2,9 +2,10 @@
 // The title window: the title picture, maximised without a border, with the button that
 // brings the three activity windows up once start-up has opened every sound.
 //
-// It lies behind whichever activity window is shown, unseen, so meanwhile it gives back its
-// native window and with it a back buffer the size of the screen; once none of them is shown
-// any more it is on the screen again, maximised, its button as it was.
+// It is the first window the screen shows at start-up, drawn while the board draws its own
+// first frame. Behind whichever activity window is on the screen it is unseen, so meanwhile
+// it gives back its native window and with it a back buffer the size of the screen; once
+// none of them is shown any more it is on the screen again, maximised, its button as it was.
 
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"
@@ -20,6 +21,7 @@ class TitleWindow : public tk::Form {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void screensFollowed() override;
 
  private:
   void fitWindows();
@@ -30,6 +32,7 @@ class TitleWindow : public tk::Form {
   tk::Windows& windows_;  // the window set, which owns this window
   // Controls and menu items, owned by the window as its children:
   tk::Button* goButton_ = nullptr;  // "Command1", "GoTo  Tikko"
+  tk::Image* picture_ = nullptr;   // the title bitmap
   bool settling_ = false;  // a settle is queued
   bool released_ = false;  // its native window was given back while covered
 };

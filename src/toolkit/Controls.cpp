@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <cmath>
 
 namespace tk {
@@ -207,6 +208,20 @@ Button::Button(QWidget* parent) : QPushButton(parent) {
 }
 
 void Button::setBackColor(BgrColor color) { setRole(this, QPalette::Button, color); }
+
+void Button::fitCaption() {
+  constexpr double smallestPoints = 2;
+  // The style's room around a push button's caption.
+  const int room = width() - 2 * style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this);
+  const auto widest = [this](const QFont& f) {
+    int most = 0;
+    for (const QString& line : text().split(u'\n')) most = std::max(most, QFontMetrics(f).horizontalAdvance(line));
+    return most;
+  };
+  QFont f = font();
+  while (widest(f) > room && f.pointSizeF() > smallestPoints) f.setPointSizeF(f.pointSizeF() - 0.25);
+  if (f != font()) setFont(f);
+}
 
 void Button::mouseMoveEvent(QMouseEvent* e) {
   QPushButton::mouseMoveEvent(e);

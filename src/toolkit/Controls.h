@@ -164,6 +164,9 @@ class Button : public QPushButton {
  public:
   explicit Button(QWidget* parent = nullptr);
   void setBackColor(BgrColor color);
+  // The caption shows whole: on a screen smaller than the design the font, zoomed below its
+  // hinted sizes, shrinks further until each line fits the button's width.
+  void fitCaption();
 
  signals:
   void Click();

@@ -1,7 +1,8 @@
 #pragma once
 // A read-only text box of several lines with a vertical scroll bar, wrapping long lines at its
 // width. It keeps its text exactly as given, carriage returns included, and shows a new line
-// at each line break. A press and release over the text raises Click.
+// at each line break. A press and release over the text raises Click. Its scroll bar is a
+// grown-up's part: as wide as the desktop's times tk::grownUpScale.
 
 #include "toolkit/Controls.h"
 
@@ -16,6 +17,8 @@ class MultiLineBox : public QPlainTextEdit {
 
   void setText(const QString& text);
   QString text() const { return text_; }
+  // The scroll bar takes its width for the present screen again.
+  void followScreens();
 
  signals:
   void Click();

@@ -192,16 +192,11 @@ void StartupTest::titleButtonOnlyAfterLastOpen() {
   QCOMPARE(seen, (QStringList{"title", "button", "board"}));
 }
 
-// The board asks for a hundred screens, gets the screen and its frame, and centres that:
-// its left and top edges lie off the screen by half the frame.
+// The board asks for a hundred screens and, full screen, gets exactly the screen.
 void StartupTest::boardCoversTheScreen() {
   BoardWindow& board = start();
-  const QSize screen = tk::screenTwips();
-  QVERIFY(board.Width() > screen.width() && board.Height() > screen.height());
-  QVERIFY(board.Width() < 2 * screen.width() && board.Height() < 2 * screen.height());
-  QCOMPARE(board.Left(), (screen.width() - board.Width()) / 2);
-  QCOMPARE(board.Top(), (screen.height() - board.Height()) / 2);
-  QVERIFY(board.Left() < 0 && board.Top() < 0);
+  QCOMPARE(placeOf(board), (Place{0, 0, tk::screenTwips().width(), tk::screenTwips().height()}));
+  QCOMPARE(board.frameGeometry(), board.screen()->geometry());
   // The person cannot resize it.
   QCOMPARE(board.minimumSize(), board.maximumSize());
 }
@@ -276,19 +271,25 @@ void StartupTest::titleGoesWhileCovered_data() {
   QTest::newRow("ChalkBoard closed") << Uncover::CloseChalkBoard;
 }
 
-// While an activity window is on the screen the title window has no native window and is not
-// painted; once none is, it is back, maximised, painted, with its button.
+// At start-up the title is the first window painted, before the board; while an activity
+// window is on the screen the title window has no native window and is not painted; once
+// none is, it is back, maximised, painted, with its button.
 void StartupTest::titleGoesWhileCovered() {
   QFETCH(Uncover, way);
-  int titlePaints = 0;  // the board comes up before the title's first paint, which never comes
+  int titlePaints = 0;
+  QStringList firstPainted;
   EventWatch watch(QEvent::Paint, [&](QObject* o) {
-    titlePaints += static_cast<QWidget*>(o)->window()->objectName() == u"Form4";
+    const QString window = static_cast<QWidget*>(o)->window()->objectName();
+    titlePaints += window == u"Form4";
+    if (!firstPainted.contains(window)) firstPainted << window;
   });
   BoardWindow& board = start();
   TitleWindow& title = windows().title();
   QTRY_VERIFY(onScreen(board));
   QTRY_VERIFY(released(title));
-  QCOMPARE(titlePaints, 0);
+  QTRY_VERIFY(firstPainted.contains(u"Form1"));
+  QCOMPARE(firstPainted.first(), QStringLiteral("Form4"));
+  titlePaints = 0;
   switch (way) {
     case Uncover::HideBoard:
       board.hide();
@@ -301,6 +302,9 @@ void StartupTest::titleGoesWhileCovered() {
       QTRY_VERIFY(onScreen(windows().colorsShapes()));
       runQueued();
       QVERIFY(released(title));
+      // The hidden board gives back its native window too, and stays loaded as it was.
+      QVERIFY(released(board));
+      QVERIFY(windows().isLoaded(tk::WindowId::Board) && board.slot(1)->isOpen());
       windows().colorsShapes().close();
       break;
     case Uncover::CloseChalkBoard:

@@ -249,6 +249,17 @@ class Desktop:
         out = run("xdotool", "getmouselocation", "--shell")
         return (int(re.search(r"X=(-?\d+)", out).group(1)), int(re.search(r"Y=(-?\d+)", out).group(1)))
 
+    def pointer_size(self):
+        """The pointer's picture as the X server shows it: (width, height) in screen pixels."""
+        from Xlib import display  # python3-xlib
+        connection = display.Display()
+        try:
+            connection.xfixes_query_version()  # the server answers a client that said its version
+            image = connection.xfixes_get_cursor_image(connection.screen().root)
+            return (image.width, image.height)
+        finally:
+            connection.close()
+
     def move(self, x, y):
         # Not "mousemove --sync": it waits for a motion that never comes when the pointer is
         # already there.

@@ -5,7 +5,8 @@ import numpy as np
 
 from desktop import Failure, check, wait_for
 
-GAP = 8          # pixels of blank between two menu captions; words of one caption lie closer
+GAP = 8          # pixels of blank between two menu captions on a bar of BAR_HEIGHT; words of
+BAR_HEIGHT = 20  # one caption lie closer (both grow with the bar where its font grows)
 INK = 25         # a pixel this much darker than the background is text (greyed text too)
 DARK_TEXT = 110  # enabled captions are drawn darker than this; greyed ones lighter
 
@@ -44,7 +45,7 @@ def bar_entries(image, left, top, bottom):
     ink = strip < background(strip) - INK
     cols = ink.any(axis=0)
     entries = []
-    for a, b in runs(cols, GAP):
+    for a, b in runs(cols, max(GAP, GAP * (bottom - top) // BAR_HEIGHT)):
         rows = np.flatnonzero(ink[:, a:b + 1].any(axis=1))
         darkest = strip[:, a:b + 1].min()
         entries.append(Entry(max(left, 0) + (a + b) // 2, top + (rows[0] + rows[-1]) // 2,
@@ -86,9 +87,10 @@ class MenuBar:
         return bar_entries(image, self.window.x, self.top, self.bottom)
 
     def entry(self, index, count):
-        """The index-th caption, once the bar shows `count` of them."""
-        found = wait_for(lambda: (lambda e: e if len(e) == count else None)(self.entries()),
-                         30, "%d captions on the menu bar" % count)
+        """The index-th caption, once the bar shows `count` of them (count None: any; index -1
+        is then the last caption, which a caption of one word finds at any size)."""
+        found = wait_for(lambda: (lambda e: e if (len(e) == count if count else e) else None)(self.entries()),
+                         30, "%s captions on the menu bar" % count)
         return found[index]
 
     def open(self, index, count, items):

@@ -2,6 +2,7 @@
 and hear. One function each, registered in ALL under the name CTest runs it by."""
 
 import os
+import re
 import subprocess
 import time
 
@@ -17,7 +18,11 @@ from program import OUT_RATE
 ALL = {}
 # The X server's screens for the scenarios that need more than the one 1280x1024 screen.
 # (-noreset: this Xvfb with two screens falls over when it resets after its last client.)
-SCREENS = {"two-screens": "-screen 0 1280x1024x24 -screen 1 1024x768x24 -noreset"}
+SCREENS = {"two-screens": "-screen 0 1280x1024x24 -screen 1 1024x768x24 -noreset",
+           "big-start": "-screen 0 3840x2160x24"}
+# The scenarios whose screen changes while the program runs (tikko_e2e.py starts Xorg's dummy
+# driver for them).
+ON_DUMMY_XORG = {"screen-change"}
 
 
 def scenario(fn):
@@ -775,12 +780,16 @@ def read_me(session):
     time.sleep(0.5)
     check(d.is_shown(L.READ_ME), "the Read Me window stays after a close request")
 
-    # "Done" hides it; "Instructions" brings the same window back.
+    # "Done" hides it; "Instructions" brings the same window back, not loaded anew: with the
+    # instructions file gone meanwhile, a window loaded afresh would say it cannot be found.
     d.click(*Place(0, 0).centre(*L.READ_ME_DONE))
     wait_for(lambda: not d.is_shown(L.READ_ME), 30, "the Read Me window hidden by Done")
     wait_board(session, "the board in front after Done")
+    os.remove(os.path.join(session.tikko.progdir, "inst.hin"))
     open_instructions(session, board)
-    check(d.window(L.READ_ME).wid == readme.wid, "the same Read Me window again")
+    d.window(L.READ_ME)
+    time.sleep(0.5)
+    check(not d.window_ids(r"^Tikko$"), "no message box: the Read Me window was not loaded again")
 
 
 # ---- the zoom: every window's design scaled to the screen ---------------------------
@@ -789,7 +798,12 @@ def read_me(session):
 # names others, to try one size while working on it), and the tiles whose
 # centre and four corners it clicks there: the ends of the rows, where a wrong scale or
 # origin shows most.
-ZOOM_SCREENS = [s for s in os.environ.get("TIKKO_ZOOM_SCREENS", "").split() if s] or ["640x480", "800x600", "1024x768", "1280x1024", "1920x1080", "2560x1440", "3840x2160"]
+# A row "SIZE@RATIO" runs the program with the desktop's scale factor RATIO: the screenshots are
+# in device pixels, the design's zoom there is the program's zoom times RATIO.
+ZOOM_SCREENS = [s for s in os.environ.get("TIKKO_ZOOM_SCREENS", "").split() if s] or [
+    "640x480", "800x600", "1024x768", "1280x1024", "1920x1080", "2560x1440", "3840x2160", "3840x2160@2"]
+POINTER_SIZES = [32, 48, 64, 96, 128]  # the standard sizes a pointer is scaled to
+BOARD_POINTER = 32  # the board's own pointer picture, in design pixels
 ZOOM_CLICKED_TILES = ["A", "I", "S", "C10"]
 SHAPE1 = (360, 1320, 8895, 3495)  # the yellow outline around the tiles
 
@@ -890,25 +904,15 @@ def tile_rect(name):
     return L.tile_rect(name)
 
 
-@scenario
-def zoom(session):
-    session.tikko.zoom = None  # the screen's own zoom
-    d = session.desktop
-    session.tikko.start()
-    # A 4K screen under the sanitizers on a busy machine takes a while to come up.
-    wait_for(lambda: d.is_shown(L.BOARD), 90, "the board")
-    shot = zoomed_front(session, L.BOARD, L.BOARD_BACK, tile_rect("C10"), 0x0000FF00, "the board")
-    board = zoom_place(session, L.BOARD, L.BOARD_BACK, shot)
+def check_design_fills(shot, board):
+    """The design fills the screen in one dimension and is centred in the other: the yellow
+    outline's place in the screenshot tells where the design lies."""
     z = board.zoom
     h, w, _ = shot.shape
-    label = "%dx%d" % (w, h)
-    d.save(shot, "board-" + label)
-
-    # The design fills the screen in one dimension and is centred in the other: the yellow
-    # outline's place in the screenshot tells where the design lies.
     want = board.rect(*SHAPE1)
-    outline = (first_of(shot[want[1] + want[3] // 2, :], bgr(0x0000FFFF), want[0] - 10),
-               first_of(shot[:, want[0] + want[2] // 2], bgr(0x0000FFFF), want[1] - 10))
+    before = max(3, int(10 * min(z, 1)))  # looked for from a little before: music buttons lie above
+    outline = (first_of(shot[want[1] + want[3] // 2, :], bgr(0x0000FFFF), want[0] - before),
+               first_of(shot[:, want[0] + want[2] // 2], bgr(0x0000FFFF), want[1] - before))
     design_left = outline[0] - (z * SHAPE1[0] / 15)
     design_right = design_left + 640 * z
     check(abs(outline[0] - want[0]) <= 1 and abs(outline[1] - want[1]) <= 1,
@@ -925,6 +929,31 @@ def zoom(session):
               "the design is centred: margins %.1f and %.1f" % (design_left - left, right - design_right))
         check(design_left - left > 1, "a wider screen leaves margins: %.1f" % (design_left - left))
 
+
+@scenario
+def zoom(session):
+    session.tikko.zoom = None  # the screen's own zoom
+    d = session.desktop
+    session.tikko.start()
+    # A 4K screen under the sanitizers on a busy machine takes a while to come up.
+    wait_for(lambda: d.is_shown(L.BOARD), 90, "the board")
+    shot = zoomed_front(session, L.BOARD, L.BOARD_BACK, tile_rect("C10"), 0x0000FF00, "the board")
+    board = zoom_place(session, L.BOARD, L.BOARD_BACK, shot)
+    z = board.zoom
+    h, w, _ = shot.shape
+    ratio = float(os.environ.get("QT_SCALE_FACTOR", "1"))
+    label = "%dx%d" % (w, h) + ("-ratio-%g" % ratio if ratio != 1 else "")
+    d.save(shot, "board-" + label)
+
+    check_design_fills(shot, board)
+
+    # The board's pointer in the screen's own pixels: the standard size nearest its picture at
+    # the design's zoom on the screen, whatever part of it the desktop's scale factor makes.
+    d.move(*board.point(*L.BOARD_DESIGN))  # the bare board right of and below the design
+    want = min(POINTER_SIZES, key=lambda size: abs(size - BOARD_POINTER * z))
+    wait_for(lambda: d.pointer_size() == (want, want), 10,
+             "the board's pointer %dx%d at zoom %.3f (it is %r)" % (want, want, z, d.pointer_size()))
+
     # Every tile where the zoom puts it, zoom x 41 pixels square.
     side = z * 41
     wrong = []
@@ -935,10 +964,10 @@ def zoom(session):
             wrong.append("%s %r (want %r)" % (name, seen, want))
     check(not wrong, "tiles out of place or size at zoom %.3f: %s" % (z, "; ".join(wrong)))
 
-    # A click on a tile's centre and on each of its corners plays its sound.
+    # A click on a tile's centre and on each of its drawn corner pixels plays its sound.
     for name in ZOOM_CLICKED_TILES:
-        _, _, left, top, _, wav, _ = L.TILES[name]
-        x, y, tw, th = board.rect(left, top, L.TILE_SIZE, L.TILE_SIZE)
+        _, _, left, top, colour, wav, _ = L.TILES[name]
+        x, y, tw, th = measured_rect(shot, board.rect(left, top, L.TILE_SIZE, L.TILE_SIZE), bgr(colour))
         sound = load_sound(session, wav)
         for where, point in [("centre", (x + tw // 2, y + th // 2)), ("top left", (x, y)),
                              ("top right", (x + tw - 1, y)), ("bottom left", (x, y + th - 1)),
@@ -947,9 +976,16 @@ def zoom(session):
             d.click(*point)
             wait_heard(session, sound, since, "tile %s clicked at its %s %r" % (name, where, point))
 
-    # The instructions, from the Help menu, for the README's picture; "Done" at its zoomed
-    # place closes them.
-    if label == "1920x1080":
+    # The grown-up's menu bar grows with the zoom where the desktop does not scale: on a 4K
+    # screen at ratio 1 its font is 2.25 times the desktop's, the bar (19 pixels at 1280x1024)
+    # nearly twice as tall.
+    if label == "3840x2160":
+        bar = board.y0 - max(d.window(L.BOARD).y, 0)
+        check(bar >= 35, "the menu bar is %d pixels tall on a 4K screen" % bar)
+
+    # The instructions, from the Help menu (read on the larger menu bar at 4K too), for the
+    # README's picture; "Done" at its zoomed place closes them.
+    if label in ("1920x1080", "3840x2160"):
         names = [name for name, _ in L.BOARD_MENUS]
         items = MenuBar(d, d.window(L.BOARD), board.y0).open(names.index("Help"), len(names), 2)
         d.click(items[0].x, items[0].y)  # "Instructions"; its window covers where the menu was
@@ -958,7 +994,8 @@ def zoom(session):
         done = read_me.rect(720, 5460, 7785, 1155, inset=4)
         shot = d.wait_screen(lambda image: not shows_colour(image, done, L.BOARD_BACK, 0.5), 30,
                              "the instructions in front")
-        d.save(shot, "read-me-" + label)
+        if label == "1920x1080":
+            d.save(shot, "read-me-" + label)
         d.click(*read_me.centre(720, 5460, 7785, 1155))
         wait_for(lambda: not d.is_shown(r"^Read Me$"), 30, "the instructions to close")
 
@@ -1008,3 +1045,135 @@ def zoom(session):
                           % (design_width, seen.get("it"), z, want))
     if label == "1920x1080":
         d.save(shot, "chalkboard-" + label)
+
+
+# The modes the screen-change scenario switches through while a window is shown.
+CHANGED_MODES = ["1280x720", "2560x1440", "1024x768"]
+
+
+def set_mode(session, mode):
+    run("xrandr", "--output", "DUMMY0", "--mode", mode)
+    w, h = (int(v) for v in mode.split("x"))
+    wait_for(lambda: session.desktop.screenshot().shape[:2] == (h, w), 30, "the screen at " + mode)
+
+
+def fills_screen(session, title, mode):
+    """The window covers exactly the screen's new size."""
+    w, h = (int(v) for v in mode.split("x"))
+    d = session.desktop
+    wait_for(lambda: (lambda win: (win.x, win.y, win.width, win.height) == (0, 0, w, h))(d.window(title)),
+             30, "/%s/ exactly the %s screen" % (title, mode))
+
+
+@scenario
+def screen_change(session):
+    session.tikko.zoom = None  # the screen's own zoom
+    d = session.desktop
+    set_mode(session, "1920x1080")
+    session.tikko.start()
+    wait_for(lambda: d.is_shown(L.BOARD), 90, "the board")
+
+    # The board follows each new mode: it covers the screen, the design fills one dimension,
+    # centred, and the tiles at their new places speak.
+    for mode in ["1920x1080"] + CHANGED_MODES:
+        if mode != "1920x1080":
+            set_mode(session, mode)
+        fills_screen(session, L.BOARD, mode)
+        shot = zoomed_front(session, L.BOARD, L.BOARD_BACK, tile_rect("C10"), 0x0000FF00, "the board at " + mode)
+        board = zoom_place(session, L.BOARD, L.BOARD_BACK, shot)
+        d.save(shot, "board-" + mode)
+        check_design_fills(shot, board)
+        for name in ZOOM_CLICKED_TILES:
+            _, _, left, top, _, wav, _ = L.TILES[name]
+            since = session.tikko.output_frames()
+            d.click(*board.centre(left, top, L.TILE_SIZE, L.TILE_SIZE))
+            wait_heard(session, load_sound(session, wav), since, "tile %s at %s" % (name, mode))
+
+    # Colors and Shapes, then the ChalkBoard, each through the same modes while shown.
+    set_mode(session, "1920x1080")
+    board = zoom_place(session, L.BOARD, L.BOARD_BACK,
+                       zoomed_front(session, L.BOARD, L.BOARD_BACK, tile_rect("C10"), 0x0000FF00, "the board"))
+    d.click(*board.centre(*L.COLORSHAPES))
+    windows = [(L.COLORS_SHAPES, L.CS_BACK, L.CS_DISPLAY, 0x0000FFFF, "colors-and-shapes"),
+               (L.CHALKBOARD, L.CB_BACK, L.CB_RED, 0x000000FF, "chalkboard")]
+    for title, back, control, colour, label in windows:
+        wait_for(lambda: d.is_shown(title), 30, "/%s/ shown" % title)
+        for mode in ["1920x1080"] + CHANGED_MODES:
+            if mode != "1920x1080":
+                set_mode(session, mode)
+            fills_screen(session, title, mode)
+            shot = zoomed_front(session, title, back, control, colour, "/%s/ at %s" % (title, mode))
+            d.save(shot, "%s-%s" % (label, mode))
+        if title == L.COLORS_SHAPES:
+            set_mode(session, "1920x1080")
+            shot = zoomed_front(session, title, back, control, colour, "Colors and Shapes")
+            d.click(*zoom_place(session, title, back, shot).centre(*L.CS_GOTO_CHALKBOARD))
+
+    # A second monitor beside the first: covered in the board's colour while it is there, and
+    # the ChalkBoard stays on the first, whole; once it goes, nothing of ours is left there.
+    set_mode(session, "1920x1080")
+    run("xrandr", "--fb", "2944x1080", "--setmonitor", "second", "1024/270x768/200+1920+0", "none")
+    second = (1920, 0, 1024, 768)
+    shot = d.wait_screen(lambda image: image.shape[1] == 2944 and share_of(image, second, bgr(L.BOARD_BACK)) > 0.99,
+                         30, "the second monitor covered")
+    d.save(shot, "second-monitor-covered")
+    fills_screen(session, L.CHALKBOARD, "1920x1080")
+    zoomed_front(session, L.CHALKBOARD, L.CB_BACK, L.CB_RED, 0x000000FF, "the ChalkBoard beside the cover")
+    run("xrandr", "--delmonitor", "second")
+    shot = d.wait_screen(lambda image: share_of(image, second, bgr(L.BOARD_BACK)) < 0.01, 30,
+                         "the second monitor uncovered once it is gone")
+    d.save(shot, "second-monitor-gone")
+    fills_screen(session, L.CHALKBOARD, "1920x1080")
+
+
+@scenario
+def big_start(session):
+    """On a 4K screen the screen is black only until the first frame: a drawn window within
+    0.3 s of the board's first mapping, and the title window shown on the way."""
+    from Xlib import X, display  # python3-xlib
+    connection = display.Display()
+    root = connection.screen().root
+    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    connection.sync()
+    width, height = root.get_geometry().width, root.get_geometry().height
+
+    def drawn():
+        for y in (height // 4, height // 2, height * 3 // 4):
+            if any(root.get_image(0, y, width, 1, X.ZPixmap, 0x00FFFFFF).data):
+                return True
+        return False
+
+    def title(window):
+        try:
+            prop = window.get_full_property(connection.intern_atom("_NET_WM_NAME"), 0)
+            return prop.value.decode() if prop and isinstance(prop.value, bytes) else (window.get_wm_name() or "")
+        except Exception:
+            return ""
+    check(not drawn(), "the screen is black before the start")
+    started = time.monotonic()
+    session.tikko.start()
+    mapped, first_frame = {}, None
+    while time.monotonic() - started < 60 and (first_frame is None or "board" not in mapped):
+        session.tikko.ensure_alive()
+        while connection.pending_events():
+            e = connection.next_event()
+            if e.type == X.CreateNotify:
+                try:
+                    e.window.change_attributes(event_mask=X.StructureNotifyMask)
+                except Exception:
+                    pass
+            elif e.type == X.MapNotify and e.window is not None:
+                name = title(e.window)
+                for key, pattern in (("board", L.BOARD), ("title", L.TITLE)):
+                    if key not in mapped and re.match(pattern, name):
+                        mapped[key] = time.monotonic()
+        if first_frame is None and drawn():
+            first_frame = time.monotonic()
+        time.sleep(0.002)
+    check("board" in mapped and first_frame is not None, "the board mapped and drawn: %r" % mapped)
+    check("title" in mapped, "the title window shown at the start")
+    check(first_frame - mapped["board"] <= 0.3, "the first frame drawn %.0f ms after the board mapped (%.0f ms "
+          "after the start): the screen was black meanwhile" % ((first_frame - mapped["board"]) * 1000,
+                                                                (first_frame - started) * 1000))
+    connection.close()
+    wait_board(session, "the board in front on the 4K screen")

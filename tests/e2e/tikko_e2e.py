@@ -18,6 +18,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -49,7 +50,7 @@ SCREEN = "-screen 0 1280x1024x24"
 NO_DISPLAY = 75  # the inner run could not use its display: try another
 
 
-def under_xvfb(argv, screens):
+def under_xvfb(argv, screens, env=None):
     check(shutil.which("xvfb-run") is not None, "missing tool: xvfb-run (run scripts/setup.sh)")
     for _ in range(4):
         number = random.randint(100, 4000)
@@ -57,11 +58,89 @@ def under_xvfb(argv, screens):
             started = os.path.join(scratch, "started")
             code = subprocess.call(["xvfb-run", "-a", "-n", str(number), "-s", screens,
                                     sys.executable, os.path.abspath(__file__),
-                                    "--inside", started] + argv)
+                                    "--inside", started] + argv, env=env)
             # No start at all: Xvfb could not take the display it was given.
             if code != NO_DISPLAY and (code == 0 or os.path.exists(started)):
                 return code
         print("display :%d was not ours; trying another" % number)
+    return 1
+
+
+# A real X server whose screen changes mode and gains a second monitor while the program
+# runs, as a laptop's does when a television or a projector is plugged in: Xorg with the
+# dummy video driver (Xvfb keeps the one mode it starts with).
+DUMMY_XORG_CONF = """
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0 - 1000.0
+  VertRefresh 5.0 - 200.0
+  Modeline "1920x1080" 148.50 1920 2008 2052 2200 1080 1084 1089 1125
+  Modeline "1280x720" 74.25 1280 1390 1430 1650 720 725 730 750
+  Modeline "2560x1440" 150.80 2560 2720 2992 3424 1440 1443 1448 1468
+  Modeline "1024x768" 65.00 1024 1048 1184 1344 768 771 777 806
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 3840 2160
+    Modes "1920x1080" "1280x720" "2560x1440" "1024x768"
+  EndSubSection
+EndSection
+"""
+
+
+def under_dummy_xorg(argv):
+    for tool in ("Xorg", "xrandr"):
+        check(shutil.which(tool) is not None, "missing tool: %s (run scripts/setup.sh)" % tool)
+    check(os.path.exists("/usr/lib/xorg/modules/drivers/dummy_drv.so"),
+          "missing Xorg's dummy video driver (run scripts/setup.sh)")
+    for _ in range(4):
+        number = random.randint(100, 4000)
+        if os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
+            continue
+        with tempfile.TemporaryDirectory() as scratch:
+            conf = os.path.join(scratch, "xorg.conf")
+            with open(conf, "w") as f:
+                f.write(DUMMY_XORG_CONF)
+            log = os.path.join(scratch, "xorg.log")
+            server = subprocess.Popen(["Xorg", ":%d" % number, "-config", conf, "-logfile", log,
+                                       "-noreset", "-nolisten", "tcp", "-sharevts", "-novtswitch"],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            env = dict(os.environ, DISPLAY=":%d" % number)
+            try:
+                up = False
+                for _ in range(300):
+                    if server.poll() is not None:
+                        break
+                    if subprocess.call(["xrandr", "-q"], env=env, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL) == 0:
+                        up = True
+                        break
+                    time.sleep(0.1)
+                if not up:
+                    print("Xorg did not start on :%d" % number)
+                    continue
+                started = os.path.join(scratch, "started")
+                code = subprocess.call([sys.executable, os.path.abspath(__file__), "--inside", started] + argv,
+                                       env=env)
+                if code != NO_DISPLAY:
+                    return code
+            finally:
+                server.terminate()
+                try:
+                    server.wait(10)
+                except subprocess.TimeoutExpired:
+                    server.kill()
+                    server.wait()
     return 1
 
 
@@ -74,11 +153,17 @@ def main():
     parser.add_argument("--inside", metavar="STARTED", help="already under xvfb-run: touch this")
     args = parser.parse_args()
     if not args.inside:
+        if args.scenario in scenarios.ON_DUMMY_XORG:
+            return under_dummy_xorg(sys.argv[1:])
         if args.scenario != "zoom":
             return under_xvfb(sys.argv[1:], scenarios.SCREENS.get(args.scenario, SCREEN))
-        # The zoom scenario runs once on each screen size of its table, each its own X server.
-        failed = [size for size in scenarios.ZOOM_SCREENS
-                  if under_xvfb(sys.argv[1:], "-screen 0 %sx24" % size) != 0]
+        # The zoom scenario runs once on each screen size of its table, each its own X server;
+        # "SIZE@RATIO" runs the program with the desktop's scale factor RATIO (QT_SCALE_FACTOR).
+        def run_on(row):
+            size, _, ratio = row.partition("@")
+            env = dict(os.environ, QT_SCALE_FACTOR=ratio) if ratio else None
+            return under_xvfb(sys.argv[1:], "-screen 0 %sx24" % size, env)
+        failed = [row for row in scenarios.ZOOM_SCREENS if run_on(row) != 0]
         print("zoom failed on: %s" % " ".join(failed) if failed else "PASSED on every screen")
         return 1 if failed else 0
     open(args.inside, "w").close()

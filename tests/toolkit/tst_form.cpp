@@ -2,6 +2,7 @@
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"
 
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -75,6 +76,8 @@ class FormTest : public QObject {
   void sizeRequest();
   void fillScreenCentres_data();
   void fillScreenCentres();
+  void pressOnADevicePixel_data();
+  void pressOnADevicePixel();
   void keyPreviewSeesKeysFirst();
   void keyPreviewOff();
 };
@@ -186,9 +189,12 @@ void FormTest::fillScreenCentres_data() {
   QTest::addColumn<bool>("fixed");
   QTest::newRow("before it is shown") << false << false;
   QTest::newRow("while shown") << true << false;
-  QTest::newRow("fixed border") << false << true;
+  QTest::newRow("full screen, before it is shown") << false << true;
+  QTest::newRow("full screen, while shown") << true << true;
 }
 
+// A window with a frame gets the screen and its frame, centred, so its edges lie off the
+// screen; a full-screen window (no control box) gets exactly the screen, at its corner.
 void FormTest::fillScreenCentres() {
   QFETCH(bool, shown);
   QFETCH(bool, fixed);
@@ -200,16 +206,50 @@ void FormTest::fillScreenCentres() {
   }
   form.fillScreen();
   const QSize screen = tk::screenTwips();
-  QVERIFY(form.Width() > screen.width() && form.Height() > screen.height());
+  if (fixed) {
+    QCOMPARE(QSize(form.Width(), form.Height()), screen);
+  } else {
+    QVERIFY(form.Width() > screen.width() && form.Height() > screen.height());
+    QVERIFY(form.Left() < 0 && form.Top() < 0);
+  }
   QCOMPARE(form.Left(), (screen.width() - form.Width()) / 2);
   QCOMPARE(form.Top(), (screen.height() - form.Height()) / 2);
-  QVERIFY(form.Left() < 0 && form.Top() < 0);
   // Shown, the frame takes its share of the granted size: it still lies centred. (Read at
   // once: the offscreen window system later pulls windows back onto the screen.)
   form.show();
   QCOMPARE(form.Left(), (screen.width() - form.Width()) / 2);
   QCOMPARE(form.Top(), (screen.height() - form.Height()) / 2);
   QCOMPARE(form.minimumSize() == form.maximumSize(), fixed);
+  if (fixed) QCOMPARE(form.frameGeometry(), form.screen()->geometry());
+}
+
+void FormTest::pressOnADevicePixel_data() {
+  QTest::addColumn<double>("x");     // where the press comes, in logical pixels
+  QTest::addColumn<QString>("box");  // the control it belongs to
+  QTest::newRow("the box's right device pixel at ratio 2") << 49.5 << "box";
+  QTest::newRow("the next box's first pixel") << 60.0 << "other";
+  QTest::newRow("a third of a pixel into the last, at ratio 1.5") << 49.67 << "box";
+  QTest::newRow("just before the next box") << 59.9 << "nothing";
+}
+
+// At a device-pixel ratio above 1, a press comes at a fractional place: it belongs to the
+// logical pixel that the device pixel is drawn for, never to the next one.
+void FormTest::pressOnADevicePixel() {
+  QFETCH(double, x);
+  QFETCH(QString, box);
+  Probe& form = startProbe();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QString pressed = QStringLiteral("nothing");
+  for (tk::TextBox* b : {form.box, form.other})
+    connect(b, &tk::TextBox::Click, &form, [&pressed, b] { pressed = b->objectName(); });
+  form.other->setGeometry(60, 10, 40, 20);  // "box" covers 10..49, then a gap of the window
+  const QPointF at = QPointF(form.client()->mapTo(&form, QPoint(0, 0))) + QPointF(x, 20.5);
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(type, at, at, form.mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.windowHandle(), &e);
+  }
+  QCOMPARE(pressed, box);
 }
 
 // The window's KeyDown comes before the control with the focus sees the key, and the key

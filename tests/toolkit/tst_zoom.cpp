@@ -2,6 +2,7 @@
 // clicks mapped back to twips, pointers at standard sizes, read-only captions shown whole,
 // pictures and chalk dots at the zoom.
 #include "chalkboard/ChalkSurface.h"
+#include "toolkit/ControlTable.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"
 #include "toolkit/Pictures.h"
@@ -38,7 +39,103 @@ class ZoomTest : public QObject {
   void chalkDotIsZoomTimesItsWidth();
   void zoomArgument_data();
   void zoomArgument();
+  void relaidOutAsBuiltAtTheNewZoom_data();
+  void relaidOutAsBuiltAtTheNewZoom();
+  void grownUpScale_data();
+  void grownUpScale();
 };
+
+namespace {
+
+// One control of each kind whose layout depends on the zoom, two of them in a frame.
+constexpr tk::ControlSpec relaidRows[] = {
+    {.name = "display", .kind = tk::Kind::Label, .caption = "A a", .left = 5040, .top = 4860,
+     .width = 1500, .height = 700, .font = {"Arial", 24}},
+    {.name = "outline", .kind = tk::Kind::Shape, .left = 360, .top = 1320, .width = 8895,
+     .height = 3495, .border = 0x0000FFFF, .borderWidth = 2},
+    {.name = "tools", .kind = tk::Kind::Frame, .left = 0, .top = 4620, .width = 9600, .height = 1890},
+    {.name = "box", .kind = tk::Kind::ReadOnlyBox, .caption = "Purple", .left = 3870, .top = 90,
+     .width = 555, .height = 555, .frame = "tools"},
+    {.name = "go", .kind = tk::Kind::Button, .caption = "GoTo Colors and Shapes", .left = 7425,
+     .top = 450, .width = 1995, .height = 1095, .font = {"Arial", 8.25}, .frame = "tools"},
+};
+
+struct Built {
+  QRect geometry;
+  double points;
+};
+
+QMap<QString, Built> layoutOf(const tk::ClientArea& client) {
+  QMap<QString, Built> seen;
+  for (const tk::ControlSpec& row : relaidRows) {
+    const auto* w = client.findChild<QWidget*>(QString::fromLatin1(row.name));
+    seen.insert(w->objectName(), {w->geometry(), w->font().pointSizeF()});
+  }
+  return seen;
+}
+
+}  // namespace
+
+void ZoomTest::relaidOutAsBuiltAtTheNewZoom_data() {
+  QTest::addColumn<double>("from");
+  QTest::addColumn<double>("to");
+  QTest::newRow("a smaller screen") << 2.25 << 1.5;
+  QTest::newRow("a larger screen") << 1.5 << 4.5;
+  QTest::newRow("below the design size") << 1.0 << 0.5;
+}
+
+// Laid out again at a new zoom, every control is where, and as large, as a window built at
+// that zoom has it; what a handler changed since it was built stays.
+void ZoomTest::relaidOutAsBuiltAtTheNewZoom() {
+  QFETCH(double, from);
+  QFETCH(double, to);
+  QMap<QString, Built> fresh;
+  {
+    ZoomFor z(to);
+    tk::ClientArea client;
+    client.resize(tk::zoomedDesign() + QSize(100, 0));
+    client.followSize();
+    tk::buildControls(&client, relaidRows);
+    fresh = layoutOf(client);
+  }
+  ZoomFor z(from);
+  tk::ClientArea client;
+  client.resize(tk::zoomedDesign() + QSize(100, 0));
+  client.followSize();
+  tk::buildControls(&client, relaidRows);
+  auto* display = client.findChild<tk::Label*>(QStringLiteral("display"));
+  display->setCaption(QStringLiteral("B b"));
+  tk::setZoom(to);
+  client.resize(tk::zoomedDesign() + QSize(100, 0));
+  client.relayout();
+  const QMap<QString, Built> relaid = layoutOf(client);
+  for (auto it = fresh.begin(); it != fresh.end(); ++it) {
+    QCOMPARE(relaid[it.key()].geometry, it->geometry);
+    QCOMPARE(relaid[it.key()].points, it->points);
+  }
+  QCOMPARE(display->caption(), QStringLiteral("B b"));
+  QCOMPARE(client.findChild<tk::Shape*>(QStringLiteral("outline"))->borderColor(), tk::BgrColor(0x0000FFFF));
+}
+
+void ZoomTest::grownUpScale_data() {
+  QTest::addColumn<double>("zoom");
+  QTest::addColumn<double>("ratio");
+  QTest::addColumn<double>("scale");
+  QTest::newRow("the design's screen") << 1.0 << 1.0 << 1.0;
+  QTest::newRow("1920x1080: a little larger") << 2.25 << 1.0 << 1.125;
+  QTest::newRow("4K at ratio 1") << 4.5 << 1.0 << 2.25;
+  QTest::newRow("8K at ratio 1") << 9.0 << 1.0 << 4.5;
+  QTest::newRow("4K scaled by the desktop: left to it") << 2.25 << 2.0 << 1.0;
+  QTest::newRow("below the design: never smaller") << 0.5 << 1.0 << 1.0;
+}
+
+void ZoomTest::grownUpScale() {
+  QFETCH(double, zoom);
+  QFETCH(double, ratio);
+  QFETCH(double, scale);
+  ZoomFor z(zoom);
+  QCOMPARE(tk::grownUpScale(ratio), scale);
+}
 
 void ZoomTest::zoomedRect_data() {
   QTest::addColumn<double>("zoom");
