@@ -710,7 +710,6 @@ def no_way_out(session):
 def second_copy(session):
     d = session.desktop
     board = start(session)
-    first = d.window(L.BOARD)
 
     def another(what):
         code, said = session.tikko.start_another()
@@ -718,7 +717,8 @@ def second_copy(session):
         check(code != 0 and "already runs" in said and "brought to the front" in said,
               "the second copy says why it ends (%s): %r" % (code, said))
         wait_board(session, what)
-        check(d.window_ids(L.BOARD) == [first.wid], "one board only")
+        # A hidden window gives its native window back, so a board shown again has a new id.
+        check(len(d.window_ids(L.BOARD)) == 1, "one board only")
 
     another("the first copy's board in front")
     # With Colors and Shapes in front the board is hidden: a second copy shows it again.
