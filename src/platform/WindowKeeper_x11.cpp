@@ -3,7 +3,7 @@
 // (some report nothing when they take a state away):
 //
 // - full screen: _NET_WM_STATE_FULLSCREEN in the window's _NET_WM_STATE;
-// - on every workspace: _NET_WM_DESKTOP 0xFFFFFFFF and _NET_WM_STATE_STICKY, so that a
+// - on every workspace: _NET_WM_DESKTOP 0xFFFFFFFF (and _NET_WM_STATE_STICKY), so that a
 //   workspace switch leaves it on the screen; a window manager that unmaps it anyway is asked
 //   to activate it, which brings its workspace back;
 // - on the screen: "show the desktop" (_NET_SHOWING_DESKTOP) is turned off again;
@@ -159,16 +159,17 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     if (!soon_.isActive()) soon_.start();
   }
 
-  bool isOurs(xcb_window_t id) const {
+  // A window manager may go on naming a window of ours active after we hid it.
+  bool isOursShown(xcb_window_t id) const {
     if (id == XCB_NONE) return false;
     for (QWindow* w : QGuiApplication::topLevelWindows())
-      if (w->handle() && xcb_window_t(w->winId()) == id) return true;
+      if (w->handle() && w->isVisible() && xcb_window_t(w->winId()) == id) return true;
     return false;
   }
 
   // The grown-up's volume program, or one of our own windows: they may have the front.
   bool mayHaveFront(xcb_window_t id) const {
-    if (isOurs(id)) return true;
+    if (isOursShown(id)) return true;
     if (id == XCB_NONE) return false;
     const std::uint32_t pid = firstValue(c_, id, pid_, XCB_ATOM_CARDINAL, 0);
     return pid != 0 && isStartedProgram(std::int64_t(pid));
@@ -205,9 +206,12 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
       const auto id = xcb_window_t(w->winId());
       const std::vector<std::uint32_t> states = values(c_, id, state_, XCB_ATOM_ATOM);
       if (!contains(states, fullScreen_)) ask(id, state_, {stateAdd, fullScreen_, 0, fromPager, 0});
-      if (!contains(states, sticky_)) ask(id, state_, {stateAdd, sticky_, 0, fromPager, 0});
-      if (firstValue(c_, id, desktop_, XCB_ATOM_CARDINAL, allWorkspaces) != allWorkspaces)
+      // Some window managers show "every workspace" only by the desktop number, others also
+      // by the sticky state: the number tells.
+      if (firstValue(c_, id, desktop_, XCB_ATOM_CARDINAL, allWorkspaces) != allWorkspaces) {
         ask(id, desktop_, {allWorkspaces, fromPager, 0, 0, 0});
+        ask(id, state_, {stateAdd, sticky_, 0, fromPager, 0});
+      }
       xcb_get_window_attributes_reply_t* attributes =
           xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, id), nullptr);
       if (attributes && attributes->map_state != XCB_MAP_STATE_VIEWABLE && !unmapped) unmapped = w;
