@@ -933,6 +933,16 @@ def active_window():
     return str(int(found[0], 16)) if found else None
 
 
+def wait_quiet(session, what):
+    """Waits until the program has played nothing for a quarter of a second."""
+    span = OUT_RATE // 4
+
+    def quiet():
+        end = session.tikko.output_frames()
+        return end >= span and hearing.rms(session.tikko.output(end - span, end)) < hearing.SILENT_RMS
+    wait_for(quiet, 30, "%s: the program quiet" % what)
+
+
 class Kept:
     """One window of ours and what it must be after anything the desktop does: in front over
     the whole screen, active, full screen, the keyboard and the pointer held, and, on the
@@ -953,18 +963,27 @@ class Kept:
                                        "%s: the window in front, over the whole screen" % what)
         h, w, _ = image.shape
 
+        seen = []
+
         def state():
             window = d.window(self.title)
-            states = run("xprop", "-id", window.wid, "_NET_WM_STATE", check_rc=False)
-            return (active_window() == window.wid and "_NET_WM_STATE_FULLSCREEN" in states and
+            states = run("xprop", "-id", window.wid, "_NET_WM_STATE", check_rc=False).strip()
+            active = active_window()
+            seen[:] = [window, "active %s" % active, states]
+            return (active == window.wid and "_NET_WM_STATE_FULLSCREEN" in states and
                     window.x <= 0 and window.y <= 0 and
                     window.x + window.width >= w and window.y + window.height >= h)
-        wait_for(state, 30, "%s: the window active, full screen and covering the screen" % what)
+        try:
+            wait_for(state, 30, "%s: the window active, full screen and covering the screen" % what)
+        except Failure as failure:
+            raise Failure("%s (last seen: %s)" % (failure, seen))
         back_after = time.monotonic() - started
         wait_for(lambda: held_for_us() == (True, True), 30, "%s: keyboard and pointer held" % what)
         if self.hears_letters:
             letter = self.LETTERS[self.letters % len(self.LETTERS)]
             self.letters += 1
+            # A click on the board says "oh oh": the letter comes after it.
+            wait_quiet(session, what)
             since = session.tikko.output_frames()
             d.type(letter)
             wait_heard(session, load_sound(session, key_response(letter)[0]), since,
