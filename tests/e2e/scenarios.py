@@ -944,9 +944,9 @@ def wait_quiet(session, what):
 
 
 class Kept:
-    """One window of ours and what it must be after anything the desktop does: in front over
-    the whole screen, active, full screen, the keyboard and the pointer held, and, on the
-    board, the next letter heard."""
+    """One window of ours and what it must be after anything the desktop does: in front,
+    active, full screen and exactly the screen, the keyboard and the pointer held, and, on
+    the board, the next letter heard."""
 
     LETTERS = "bcdfgklmnprstvwz"
 
@@ -971,10 +971,9 @@ class Kept:
             active = active_window()
             seen[:] = [window, "active %s" % active, states]
             return (active == window.wid and "_NET_WM_STATE_FULLSCREEN" in states and
-                    window.x <= 0 and window.y <= 0 and
-                    window.x + window.width >= w and window.y + window.height >= h)
+                    (window.x, window.y, window.width, window.height) == (0, 0, w, h))
         try:
-            wait_for(state, 30, "%s: the window active, full screen and covering the screen" % what)
+            wait_for(state, 30, "%s: the window active, full screen and exactly the screen" % what)
         except Failure as failure:
             raise Failure("%s (last seen: %s)" % (failure, seen))
         back_after = time.monotonic() - started
