@@ -58,6 +58,18 @@ Held heldByUs() {
 bool lockHeld() { return heldByUs() == Held::both; }
 bool lockFree() { return heldByUs() == Held::nothing; }
 
+// Where the X server has the window's top-left corner on the screen.
+QPoint placeOnServer(WId window) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11->connection();
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+      c, xcb_translate_coordinates(c, xcb_window_t(window), root, 0, 0), nullptr);
+  const QPoint place = reply ? QPoint(reply->dst_x, reply->dst_y) : QPoint(-1, -1);
+  std::free(reply);
+  return place;
+}
+
 // Everything this program has asked of the X server has been done, and what it answered
 // has been handled.
 void settle() {
@@ -175,6 +187,8 @@ void PlatformX11Test::keysStillReachTheBox() {
 }
 
 // The pointer is held with the keyboard, and a click on a window of ours still arrives there.
+// A window manager may move the window once it is shown (kwin centres it): the click waits
+// until Qt knows the window's place on the X server and the pointer over the button.
 void PlatformX11Test::clicksStillReachOurWindow() {
   QWidget window;
   auto* button = new QPushButton(QStringLiteral("press"), &window);
@@ -182,14 +196,18 @@ void PlatformX11Test::clicksStillReachOurWindow() {
   window.resize(200, 200);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
+  window.activateWindow();
+  QTRY_VERIFY_WITH_TIMEOUT(window.isActiveWindow(), 10000);
+  QTRY_COMPARE_WITH_TIMEOUT(window.geometry().topLeft(), placeOnServer(window.winId()), 10000);
   platform::setKeyLock(true, &window);
   QTRY_VERIFY_WITH_TIMEOUT(lockHeld(), 10000);
   QSignalSpy clicked(button, &QPushButton::clicked);
-  const QPoint centre = button->mapToGlobal(button->rect().center());
   QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
-                             {QStringLiteral("mousemove"), QString::number(centre.x()),
-                              QString::number(centre.y()), QStringLiteral("click"), QStringLiteral("1")}),
+                             {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                              QString::number(window.winId()), QStringLiteral("100"), QStringLiteral("70")}),
            0);
+  QTRY_VERIFY_WITH_TIMEOUT(button->underMouse(), 10000);
+  QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}), 0);
   QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 1, 10000);
 }
 
