@@ -17,7 +17,8 @@
 // volume program we start and, on some window managers, above our own message boxes.
 //
 // The front is not taken back from our own windows (message boxes, the About box) nor from
-// the program we started (the grown-up's volume control), found by its _NET_WM_PID.
+// the program we started (the grown-up's volume control), found by its _NET_WM_PID; a new
+// window of that program is given the front once, as it appears.
 #include "platform/Programs.h"
 #include "platform/WindowKeeperVariants.h"
 #include "platform/Xcb_x11.h"
@@ -186,6 +187,22 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     return XCB_NONE;
   }
 
+  // A window of a program we started that the window manager took since the last look.
+  xcb_window_t newWindowOfStartedProgram() {
+    const std::vector<std::uint32_t> order = values(c_, root_, stacking_, XCB_ATOM_WINDOW);
+    xcb_window_t found = XCB_NONE;
+    for (std::uint32_t id : order) {
+      if (contains(startedWindowsSeen_, id)) continue;
+      const std::uint32_t pid = firstValue(c_, id, pid_, XCB_ATOM_CARDINAL, 0);
+      if (pid == 0 || !isStartedProgram(std::int64_t(pid))) continue;
+      startedWindowsSeen_.push_back(id);
+      found = id;
+    }
+    // Forget the windows that went.
+    std::erase_if(startedWindowsSeen_, [&order](std::uint32_t id) { return !contains(order, id); });
+    return found;
+  }
+
   bool windowManagerRuns() const {
     return firstValue(c_, root_, wmCheck_, XCB_ATOM_WINDOW, XCB_NONE) != XCB_NONE;
   }
@@ -220,6 +237,13 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     if (unmapped && firstValue(c_, root_, showingDesktop_, XCB_ATOM_CARDINAL, 0) != 0)
       ask(root_, showingDesktop_, {0, 0, 0, 0, 0});
 
+    if (const xcb_window_t started = newWindowOfStartedProgram()) {
+      // Not every window manager gives a new window the focus over a full-screen one
+      // (fluxbox does not): the grown-up's program gets the front once, when it appears.
+      ask(started, activeWindow_, {fromPager, lastTime_, XCB_NONE, 0, 0});
+      xcb_flush(c_);
+      return;
+    }
     const auto active = xcb_window_t(firstValue(c_, root_, activeWindow_, XCB_ATOM_WINDOW, XCB_NONE));
     const xcb_window_t top = topWindow();
     const bool frontTaken = !mayHaveFront(active) || (top != XCB_NONE && !mayHaveFront(top));
@@ -251,6 +275,7 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
   QTimer every_;
   xcb_timestamp_t lastTime_ = XCB_CURRENT_TIME;  // the X server's time at its last report
   bool asked_ = false;
+  std::vector<std::uint32_t> startedWindowsSeen_;  // windows of programs we started, seen mapped
   xcb_atom_t state_, fullScreen_, sticky_, desktop_, currentDesktop_, activeWindow_, showingDesktop_,
       stacking_, restack_, pid_, windowType_, dock_, desktopType_, wmCheck_, wmState_;
 };
