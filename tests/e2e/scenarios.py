@@ -9,6 +9,7 @@ import numpy as np
 
 import captions
 import hearing
+import menus
 import layout as L
 from desktop import Failure, Place, bgr, check, crop, run, share_of, wait_for
 from menus import MenuBar
@@ -959,8 +960,11 @@ class Kept:
     def check(self, what):
         session, d = self.session, self.session.desktop
         started = time.monotonic()
-        self.place, image = wait_front(session, self.title, self.back, self.bare,
-                                       "%s: the window in front, over the whole screen" % what)
+        if self.back is None:  # a window without bare areas of one colour: its state tells
+            image = d.screenshot()
+        else:
+            self.place, image = wait_front(session, self.title, self.back, self.bare,
+                                           "%s: the window in front, over the whole screen" % what)
         h, w, _ = image.shape
 
         seen = []
@@ -1032,11 +1036,40 @@ def foreign_window(session, kept, name):
         xterm.wait(10)
 
 
+def help_item(session, place, nth):
+    """Opens the board's Help menu with a click and chooses its nth item with the keys: some
+    compositors draw a shadow around an open menu, which the menu reader takes for ink."""
+    d = session.desktop
+    names = [name for name, _ in L.BOARD_MENUS]
+    bar = board_menus(session, place)
+    entry = bar.entry(names.index("Help"), len(names))
+    before = d.screenshot()
+    d.click(entry.x, entry.y)
+    wait_for(lambda: menus.popup_box(before, d.screenshot(), bar.bottom + 1), 30, "the Help menu open")
+    for _ in range(nth):
+        d.key("Down")
+    d.key("Return")
+
+
 @scenario
 def stays_put(session):
     d = session.desktop
     board = Kept(session, L.BOARD, L.BOARD_BACK, BOARD_BARE, hears_letters=True)
     place = start(session)
+    # Our own boxes keep the front while they are up: the About box, then the Read Me window.
+    help_item(session, place, 2)  # About
+    about = d.window(r"^Tikko$")
+    wait_for(lambda: active_window() == about.wid, 30, "the About box active")
+    time.sleep(1.5)  # longer than the keeper waits before it takes the front back
+    check(active_window() == about.wid and d.is_shown(r"^Tikko$"), "the About box keeps the front")
+    d.key("Return")
+    wait_for(lambda: not d.is_shown(r"^Tikko$"), 30, "the About box closed by Return")
+    board.check("the About box closed")
+    help_item(session, place, 1)  # Instructions
+    readme = Kept(session, L.READ_ME, None, None, hears_letters=False)
+    readme.check("the Read Me window shown")
+    d.click(*Place(0, 0).centre(*L.READ_ME_DONE))
+    board.check("the Read Me window's Done")
     board.check("the start")
     h, w, _ = d.screenshot().shape
 
@@ -1070,6 +1103,7 @@ def stays_put(session):
         board.check(what)
     foreign_window(session, board, "Foreign")
     d.save(d.screenshot(), "board-kept")
+
 
     # The other activity windows.
     d.click(*board.place.centre(*L.COLORSHAPES))
