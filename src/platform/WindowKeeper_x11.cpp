@@ -106,7 +106,7 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     every_.setInterval(checkEveryMs);
     connect(&every_, &QTimer::timeout, this, &Keeper::reconcile);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
-      if (w && !isPopup(w)) lastFocused_ = w;
+      if (w && !isPopup(w)) front_ = w;
     });
     qGuiApp->installNativeEventFilter(this);
   }
@@ -118,6 +118,7 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     for (const QPointer<QWindow>& w : kept_)
       if (w == window) return;
     kept_.push_back(window);
+    front_ = window;  // a window shown over ours comes to the front, taken from it or not
     // Asked before the mapping, so that the window manager takes the window with them.
     const auto id = xcb_window_t(window->winId());
     xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id, desktop_, XCB_ATOM_CARDINAL, 32, 1, &allWorkspaces);
@@ -165,6 +166,17 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     if (id == XCB_NONE) return false;
     for (QWindow* w : QGuiApplication::topLevelWindows())
       if (w->handle() && w->isVisible() && xcb_window_t(w->winId()) == id) return true;
+    return false;
+  }
+
+  bool isKept(const QWindow* window) const {
+    for (const QPointer<QWindow>& w : kept_)
+      if (w == window) return true;
+    return false;
+  }
+  bool isKept(xcb_window_t id) const {
+    for (const QPointer<QWindow>& w : kept_)
+      if (w && w->handle() && xcb_window_t(w->winId()) == id) return true;
     return false;
   }
 
@@ -246,16 +258,21 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     }
     const auto active = xcb_window_t(firstValue(c_, root_, activeWindow_, XCB_ATOM_WINDOW, XCB_NONE));
     const xcb_window_t top = topWindow();
-    const bool frontTaken = !mayHaveFront(active) || (top != XCB_NONE && !mayHaveFront(top));
+    // Another of our full-screen windows active while the one shown last waits behind it: the
+    // window manager did not give the newcomer the focus (fluxbox).
+    const bool frontMissed = front_ && isKept(front_) && front_->isVisible() && front_->handle() &&
+                             xcb_window_t(front_->winId()) != active && isKept(active);
+    const bool frontTaken =
+        !mayHaveFront(active) || (top != XCB_NONE && !mayHaveFront(top)) || frontMissed;
     if (frontTaken || unmapped) bringToFront(unmapped);
     if (asked_) xcb_flush(c_);
   }
 
-  // Raises and activates the window of ours that had the focus last, else `fallback`, else
-  // the kept window shown last. Activation also brings an unmapped window's workspace back.
+  // Raises and activates the window of ours that had the focus last (or the kept one shown
+  // last, if later), else `fallback`, else the kept window shown last. Activation also brings an unmapped window's workspace back.
   void bringToFront(QWindow* fallback) {
     QWindow* target = nullptr;
-    if (lastFocused_ && lastFocused_->isVisible() && lastFocused_->handle()) target = lastFocused_;
+    if (front_ && front_->isVisible() && front_->handle()) target = front_;
     if (!target) target = fallback;
     for (auto it = kept_.rbegin(); !target && it != kept_.rend(); ++it)
       if ((*it)->isVisible() && (*it)->handle()) target = *it;
@@ -270,7 +287,7 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
   xcb_connection_t* c_;
   xcb_window_t root_;
   std::vector<QPointer<QWindow>> kept_;  // not owned: the windows' owners delete them
-  QPointer<QWindow> lastFocused_;        // our window that had the focus last
+  QPointer<QWindow> front_;  // our window that had the focus last, or the kept one shown last
   QTimer soon_;
   QTimer every_;
   xcb_timestamp_t lastTime_ = XCB_CURRENT_TIME;  // the X server's time at its last report
