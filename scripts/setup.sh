@@ -28,6 +28,9 @@ test_packages=(
   xvfb xauth xdotool openbox imagemagick x11-utils python3 python3-numpy
   # tests: a screen that changes mode and gains a monitor (Xorg's dummy driver, xrandr)
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
+  # tests: the desktops families use, with their panels, a private session bus for them, a
+  # pager's requests and a foreign window (the desktop matrix scenario)
+  tint2 xfwm4 xfce4-panel icewm fluxbox metacity mutter kwin-x11 dbus-daemon wmctrl xterm
   # tests: a Wayland compositor with key bindings, and keys sent to it
   sway wtype
   # reliability: fuzzing with clang's libFuzzer, and the read-only test's private mounts

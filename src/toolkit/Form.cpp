@@ -3,6 +3,7 @@
 #include "media/HeapTrim.h"
 #include "platform/ControlBox.h"
 #include "platform/TaskBar.h"
+#include "platform/WindowKeeper.h"
 #include "toolkit/ControlTable.h"
 #include "toolkit/Keys.h"
 #include "toolkit/ScreenWatch.h"
@@ -229,7 +230,10 @@ bool Form::event(QEvent* e) {
   if (e->type() == QEvent::Show && fixedBorder_) {
     platform::removeControlBox(windowHandle());
     ScreenWatch::instance().follow(windowHandle());
+    // A window without a frame covers its screen: it is kept there, in front, until hidden.
+    platform::keepWindow(windowHandle());
   }
+  if (e->type() == QEvent::Hide && fixedBorder_) platform::releaseWindow(windowHandle());
   if (e->type() == QEvent::Show && sizeGranted_ && frameGeometry().size() != outer_) applyOuterSize();
   const bool handled = QMainWindow::event(e);
   if (e->type() == QEvent::Show || e->type() == QEvent::Hide) emit FormWatch::instance().ShownOrHidden(this);

@@ -1,6 +1,6 @@
 // The key lock and the task bar on a real X server: run under xvfb-run (see CMakeLists.txt).
-// Whether the keyboard is grabbed is asked as another program would: a second X client tries
-// to grab it. Keys are typed with xdotool, as a person types them.
+// Whether the keyboard and the pointer are grabbed is asked as another program would: a second
+// X client tries to grab them. Keys are typed and clicks made with xdotool, as a person does.
 #include "app/BoardWindow.h"
 #include "app/TitleWindow.h"
 #include "board/BoardDir.h"
@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,24 +25,49 @@
 
 namespace {
 
-// Another client's attempt to grab the keyboard; it lets go at once when it gets it.
-bool anotherClientCanGrab() {
+// What this program holds, asked as another client would: it tries to grab the keyboard and
+// the pointer, and lets go at once of what it gets.
+enum class Held { nothing, keyboardOnly, pointerOnly, both };
+
+Held heldByUs() {
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(c)) {
     xcb_disconnect(c);
     qFatal("no X server to probe");
   }
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(
+  xcb_grab_keyboard_reply_t* keyboard = xcb_grab_keyboard_reply(
       c, xcb_grab_keyboard(c, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
-  const bool grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
-  std::free(reply);
-  if (grabbed) {
-    xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-  }
+  xcb_grab_pointer_reply_t* pointer = xcb_grab_pointer_reply(
+      c, xcb_grab_pointer(c, 0, root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
+                          XCB_CURRENT_TIME), nullptr);
+  const bool keyboardFree = keyboard && keyboard->status == XCB_GRAB_STATUS_SUCCESS;
+  const bool pointerFree = pointer && pointer->status == XCB_GRAB_STATUS_SUCCESS;
+  std::free(keyboard);
+  std::free(pointer);
+  if (keyboardFree) xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+  if (pointerFree) xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   xcb_disconnect(c);
-  return grabbed;
+  if (keyboardFree && pointerFree) return Held::nothing;
+  if (keyboardFree) return Held::pointerOnly;
+  if (pointerFree) return Held::keyboardOnly;
+  return Held::both;
+}
+
+bool lockHeld() { return heldByUs() == Held::both; }
+bool lockFree() { return heldByUs() == Held::nothing; }
+
+// Where the X server has the window's top-left corner on the screen.
+QPoint placeOnServer(WId window) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11->connection();
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+      c, xcb_translate_coordinates(c, xcb_window_t(window), root, 0, 0), nullptr);
+  const QPoint place = reply ? QPoint(reply->dst_x, reply->dst_y) : QPoint(-1, -1);
+  std::free(reply);
+  return place;
 }
 
 // Everything this program has asked of the X server has been done, and what it answered
@@ -66,7 +92,7 @@ int holdTheLock(int argc, char** argv) {
   platform::setKeyLock(true, &window);
   QTimer ready;
   QObject::connect(&ready, &QTimer::timeout, [&] {
-    if (!anotherClientCanGrab()) {
+    if (lockHeld()) {
       ready.stop();
       std::fputs("locked\n", stdout);
       std::fflush(stdout);
@@ -108,6 +134,7 @@ class PlatformX11Test : public QObject {
 
   void startUpTakesTheGrab();
   void keysStillReachTheBox();
+  void clicksStillReachOurWindow();
   void popupMenuGivesTheGrabBack();
   void closingTheBoardKeepsTheLock();
   void clearingTheLockReleases();
@@ -124,7 +151,7 @@ class PlatformX11Test : public QObject {
 void PlatformX11Test::initTestCase() {
   QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
   useManualAudio();
-  QVERIFY(anotherClientCanGrab());
+  QVERIFY(lockFree());
 }
 
 void PlatformX11Test::cleanup() {
@@ -145,12 +172,12 @@ BoardWindow& PlatformX11Test::startBoard() {
 void PlatformX11Test::startUpTakesTheGrab() {
   startBoard();
   QVERIFY(platform::keyLockSet());
-  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(lockHeld(), 10000);
 }
 
 void PlatformX11Test::keysStillReachTheBox() {
   BoardWindow& board = startBoard();
-  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(lockHeld(), 10000);
   QTRY_VERIFY_WITH_TIMEOUT(board.isActiveWindow(), 10000);
   typeKey("b");
   QTRY_COMPARE_WITH_TIMEOUT(find<tk::Label>(board, "Label1")->caption(), QStringLiteral("B b"), 10000);
@@ -159,16 +186,41 @@ void PlatformX11Test::keysStillReachTheBox() {
   QCOMPARE(find<tk::TextBox>(board, "Text1")->text(), QString());
 }
 
+// The pointer is held with the keyboard, and a click on a window of ours still arrives there.
+// A window manager may move the window once it is shown (kwin centres it): the click waits
+// until Qt knows the window's place on the X server and the pointer over the button.
+void PlatformX11Test::clicksStillReachOurWindow() {
+  QWidget window;
+  auto* button = new QPushButton(QStringLiteral("press"), &window);
+  button->setGeometry(50, 50, 100, 40);
+  window.resize(200, 200);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  window.activateWindow();
+  QTRY_VERIFY_WITH_TIMEOUT(window.isActiveWindow(), 10000);
+  QTRY_COMPARE_WITH_TIMEOUT(window.geometry().topLeft(), placeOnServer(window.winId()), 10000);
+  platform::setKeyLock(true, &window);
+  QTRY_VERIFY_WITH_TIMEOUT(lockHeld(), 10000);
+  QSignalSpy clicked(button, &QPushButton::clicked);
+  QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                              QString::number(window.winId()), QStringLiteral("100"), QStringLiteral("70")}),
+           0);
+  QTRY_VERIFY_WITH_TIMEOUT(button->underMouse(), 10000);
+  QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}), 0);
+  QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 1, 10000);
+}
+
 // Qt grabs the keyboard for a popup menu and lets go as it closes, which ends our grab too.
 void PlatformX11Test::popupMenuGivesTheGrabBack() {
   BoardWindow& board = startBoard();
-  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(lockHeld(), 10000);
   QTRY_VERIFY_WITH_TIMEOUT(board.isActiveWindow(), 10000);
   find<QMenu>(board, "Helpmenu")->popup(board.mapToGlobal(QPoint(40, 40)));
   QTRY_VERIFY_WITH_TIMEOUT(find<QMenu>(board, "Helpmenu")->isVisible(), 10000);
   find<QMenu>(board, "Helpmenu")->hide();
   settle();
-  QVERIFY(!anotherClientCanGrab());
+  QVERIFY(lockHeld());
   QTRY_VERIFY_WITH_TIMEOUT(board.isActiveWindow(), 10000);
   typeKey("c");
   QTRY_COMPARE_WITH_TIMEOUT(find<tk::Label>(board, "Label1")->caption(), QStringLiteral("C c"), 10000);
@@ -177,22 +229,22 @@ void PlatformX11Test::popupMenuGivesTheGrabBack() {
 // The board's window goes, the title window comes back: the grab moves to it.
 void PlatformX11Test::closingTheBoardKeepsTheLock() {
   BoardWindow& board = startBoard();
-  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(lockHeld(), 10000);
   board.close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   settle();
   QVERIFY(platform::keyLockSet());
-  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(lockHeld(), 10000);
 }
 
 void PlatformX11Test::clearingTheLockReleases() {
   BoardWindow& board = startBoard();
-  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(lockHeld(), 10000);
   platform::setKeyLock(false);
   QVERIFY(!platform::keyLockSet());
-  QVERIFY(anotherClientCanGrab());
+  QVERIFY(lockFree());
   platform::setKeyLock(true, &board);
-  QVERIFY(!anotherClientCanGrab());
+  QVERIFY(lockHeld());
 }
 
 // However the process ends, the X server ends its grab.
@@ -202,10 +254,10 @@ void PlatformX11Test::processEndReleasesTheGrab() {
   QVERIFY(child.waitForStarted());
   QByteArray said;
   QTRY_VERIFY_WITH_TIMEOUT((said += child.readAllStandardOutput()).contains("locked"), 20000);
-  QVERIFY(!anotherClientCanGrab());
+  QVERIFY(lockHeld());
   child.kill();
   QVERIFY(child.waitForFinished());
-  QTRY_VERIFY_WITH_TIMEOUT(anotherClientCanGrab(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(lockFree(), 10000);
 }
 
 // The states the window manager reads from a window of ours, as another client reads them.
@@ -274,7 +326,7 @@ void PlatformX11Test::volumeProgramGetsTheKeys() {
   const platform::StartedProgram started = platform::startProgram(program);
   QCOMPARE(started.status, platform::StartStatus::Started);
   QTRY_VERIFY_WITH_TIMEOUT(!board.isActiveWindow(), 20000);
-  QTRY_VERIFY_WITH_TIMEOUT(anotherClientCanGrab(), 10000);  // the grab was let go
+  QTRY_VERIFY_WITH_TIMEOUT(lockFree(), 10000);  // the grab was let go
 
   QSignalSpy boardHeard(find<tk::TextBox>(board, "Text1"), &QLineEdit::textChanged);
   QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(typed) || (typeKey("x"), false), 10000);  // it listens
@@ -287,7 +339,7 @@ void PlatformX11Test::volumeProgramGetsTheKeys() {
   QVERIFY(platform::activateProgram(started.taskId));
   platform::closeProgram(started.taskId);
   QTRY_VERIFY_WITH_TIMEOUT(board.isActiveWindow(), 20000);
-  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(lockHeld(), 10000);
   typeKey("d");
   QTRY_COMPARE_WITH_TIMEOUT(find<tk::Label>(board, "Label1")->caption(), QStringLiteral("D d"), 10000);
 }
@@ -308,7 +360,7 @@ void PlatformX11Test::xwaylandIsAskedToLetTheGrabThrough() {
   xcb_flush(c);
 
   BoardWindow& board = startBoard();
-  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(lockHeld(), 10000);
   std::vector<xcb_window_t> named;
   QTRY_VERIFY_WITH_TIMEOUT(([&] {
     while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
