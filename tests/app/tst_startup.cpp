@@ -246,7 +246,7 @@ void StartupTest::goToTikko() {
 void StartupTest::closingTheBoard() {
   QPointer<BoardWindow> board = &start();
   QVERIFY(board->slot(1)->isOpen());
-  board->close();
+  board->unload();
   QVERIFY(board);  // deleted later
   for (int n = 1; n <= 42; ++n) QVERIFY2(!board->slot(n)->isOpen(), qPrintable(QString::number(n)));
   QVERIFY(platform::keyLockSet());
@@ -294,14 +294,14 @@ void StartupTest::titleGoesWhileCovered() {
       board.hide();
       break;
     case Uncover::CloseBoard:
-      board.close();
+      board.unload();
       break;
     case Uncover::CloseColorsAndShapes:
       emit find<tk::Label>(board, "colorshapes")->Click();
       QTRY_VERIFY(onScreen(windows().colorsShapes()));
       runQueued();
       QVERIFY(released(title));
-      windows().colorsShapes().close();
+      windows().colorsShapes().unload();
       break;
     case Uncover::CloseChalkBoard:
       emit find<tk::Label>(board, "colorshapes")->Click();
@@ -309,7 +309,7 @@ void StartupTest::titleGoesWhileCovered() {
       QTRY_VERIFY(onScreen(windows().chalkBoard()));
       runQueued();
       QVERIFY(released(title));
-      windows().chalkBoard().close();
+      windows().chalkBoard().unload();
       break;
   }
   QTRY_VERIFY(onScreen(title));
