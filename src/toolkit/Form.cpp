@@ -2,6 +2,7 @@
 
 #include "platform/ControlBox.h"
 #include "platform/TaskBar.h"
+#include "platform/WindowKeeper.h"
 #include "toolkit/Keys.h"
 #include "toolkit/Zoom.h"
 
@@ -171,6 +172,9 @@ bool Form::event(QEvent* e) {
   if (e->type() == QEvent::Show || e->type() == QEvent::WinIdChange) watchKeys();
   if (e->type() == QEvent::Show && noTaskBarButton_) platform::keepOffTaskBar(windowHandle());
   if (e->type() == QEvent::Show && fixedBorder_) platform::removeControlBox(windowHandle());
+  // A window without a frame covers its screen: it is kept there, in front, until hidden.
+  if (e->type() == QEvent::Show && fixedBorder_) platform::keepWindow(windowHandle());
+  if (e->type() == QEvent::Hide && fixedBorder_) platform::releaseWindow(windowHandle());
   if (e->type() == QEvent::Show && sizeGranted_ && frameGeometry().size() != outer_) applyOuterSize();
   const bool handled = QMainWindow::event(e);
   if (e->type() == QEvent::Show || e->type() == QEvent::Hide) emit FormWatch::instance().ShownOrHidden(this);

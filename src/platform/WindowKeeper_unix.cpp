@@ -1,0 +1,18 @@
+// Keeping windows where one binary serves two window systems: Qt's platform plugin tells
+// which one this session is; on any other (the tests' offscreen one) nothing happens.
+#include "platform/WindowKeeper.h"
+#include "platform/WindowKeeperVariants.h"
+
+#include <QGuiApplication>
+
+namespace platform {
+
+void keepWindow(QWindow* window) {
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) x11::keepWindow(window);
+}
+
+void releaseWindow(QWindow* window) {
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) x11::releaseWindow(window);
+}
+
+}  // namespace platform
