@@ -37,7 +37,10 @@ from sway_lock import Session, start_tikko  # noqa: E402
 
 WIDTH, HEIGHT = 1920, 1080
 BTN_LEFT = 0x110
-MENU_BAR = 25  # above the design's origin (zoom 1)
+MENU_BAR = 19  # above the design's origin (zoom 1)
+# The board's Help menu and its first item, "Instructions", where the menu bar's font puts them.
+HELP_MENU = (380, 9)
+INSTRUCTIONS = (400, 29)
 CB_GOTO_COLORS_SHAPES = (7425, L.CB_FRAME_TOP + 450, 1995, 1095)
 
 BOARD = "   Tikko"
@@ -193,7 +196,7 @@ def run(args):
                 return False
         wait_for(remote_desktop, 30, "mutter's remote-desktop service", interval=0.5)
 
-        tikko = start_tikko(session, args, WAYLAND_DEBUG="1")
+        tikko = start_tikko(session, args, WAYLAND_DEBUG="1", TIKKO_ZOOM="1")  # the design's places
         log = WaylandLog(tikko)
         wait_for(lambda: log.front() == (BOARD, True), 30, "the board in front and full screen (%r)" % (log.front(),))
         desk.type("q")  # the new keyboard's first key can be lost
@@ -237,12 +240,9 @@ def run(args):
         wait_front(COLORS_SHAPES, "back from the ChalkBoard")
         desk.click(*centre(L.CS_GOTO_TIKKO))
         wait_front(BOARD, "back from Colors and Shapes")
-        # Help > Instructions: the first menu, round to the last one, its first item.
-        desk.click(20, MENU_BAR // 2)
+        desk.click(*HELP_MENU)
         time.sleep(0.5)
-        desk.combo([LEFT])
-        time.sleep(0.3)
-        desk.combo([RETURN])
+        desk.click(*INSTRUCTIONS)
         wait_front(READ_ME, "after Help > Instructions")
         keys_change_nothing(READ_ME)
         desk.click(*centre(L.READ_ME_DONE, menu_bar=False))

@@ -37,8 +37,11 @@ COLORS_SHAPES = "   Tikko     Colors & Shapes"
 CHALKBOARD = "   Tikko    ChalkBoard"
 READ_ME = "Read Me"
 # The height of a window's menu bar, above the design's origin (zoom 1).
-MENU_BAR = 25
+MENU_BAR = 19
 # The ChalkBoard's button back to Colors and Shapes, in its tool frame.
+# The board's Help menu and its first item, "Instructions", where the menu bar's font puts them.
+HELP_MENU = (380, 9)
+INSTRUCTIONS = (400, 29)
 CB_GOTO_COLORS_SHAPES = (7425, L.CB_FRAME_TOP + 450, 1995, 1095)
 # How long a window may be out of full screen.
 PUT_BACK_S = 1.0
@@ -74,12 +77,10 @@ class Scenario:
                   "after close %d %r is still in front and full screen (sway has %r)" % (n, name, self.session.focused()))
 
     def open_instructions(self):
-        # The menu bar's first menu, then round to the last one, Help, and its first item.
-        self.pointer.click(20, MENU_BAR // 2)
+        # Clicks: a new virtual keyboard takes the focus from an open menu, which then closes.
+        self.pointer.click(*HELP_MENU)
         time.sleep(0.5)
-        self.session.wtype("-k", "Left")
-        time.sleep(0.3)
-        self.session.wtype("-k", "Return")
+        self.pointer.click(*INSTRUCTIONS)
 
 
 def run(args):
@@ -95,7 +96,7 @@ def run(args):
         session.start_sway("exec sh -c 'echo $DISPLAY > %s'\n" % display_file)
         pointer = VirtualPointer(os.path.join(session.runtime, session.env["WAYLAND_DISPLAY"]), WIDTH, HEIGHT)
 
-        tikko = start_tikko(session, args)
+        tikko = start_tikko(session, args, TIKKO_ZOOM="1")  # the design's places, in the corner
         s = Scenario(session, tikko, pointer)
         s.wait_front(BOARD, "at start")
         time.sleep(1)  # the inhibitor is asked for as Qt hears of the focus
