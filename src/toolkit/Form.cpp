@@ -51,6 +51,12 @@ QSize screenTwips() {
   return QSize(toTwips(px.width()), toTwips(px.height()));
 }
 
+QRect Form::screenGeometry() const {
+  const QScreen* s = screen();
+  if (!s) s = QGuiApplication::primaryScreen();
+  return s ? s->geometry() : QRect(0, 0, 800, 600);
+}
+
 FormWatch& FormWatch::instance() {
   static FormWatch watch;
   return watch;
@@ -195,14 +201,20 @@ QMargins Form::frame() const {
 // Before the window system has the window, the granted size is what we cut it to.
 int Form::Width() const { return toTwips(isVisible() ? frameGeometry().width() : outer_.width()); }
 int Form::Height() const { return toTwips(isVisible() ? frameGeometry().height() : outer_.height()); }
-int Form::Left() const { return toTwips(frameGeometry().left()); }
-int Form::Top() const { return toTwips(frameGeometry().top()); }
+int Form::Left() const { return toTwips(frameGeometry().left() - screenGeometry().left()); }
+int Form::Top() const { return toTwips(frameGeometry().top() - screenGeometry().top()); }
+
+// A full-screen window gets exactly its screen: a window larger than that hangs off the
+// screen's edges, and a Wayland compositor ends a client whose full-screen surface exceeds
+// the output. Any other window may have the screen and its frame.
+QSize Form::largestSize() const {
+  const QSize screen = screenGeometry().size();
+  if (fixedBorder_) return screen;
+  return screen.grownBy(assumedFrame);
+}
 
 void Form::setSize(double widthTwips, double heightTwips) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const QSize scr = screen ? screen->geometry().size() : QSize(800, 600);
-  const QSize most(scr.width() + assumedFrame.left() + assumedFrame.right(),
-                   scr.height() + assumedFrame.top() + assumedFrame.bottom());
+  const QSize most = largestSize();
   const auto cut = [](double twips, int max) {
     const double px = twips / twipsPerPixel;
     if (!(px > 1)) return 1;  // also catches NaN
@@ -227,7 +239,10 @@ void Form::applyOuterSize() {
   if (layout()) layout()->activate();
 }
 
-void Form::setPlace(int leftTwips, int topTwips) { move(toPixels(leftTwips), toPixels(topTwips)); }
+// Places are measured from the window's screen's top-left corner.
+void Form::setPlace(int leftTwips, int topTwips) {
+  move(screenGeometry().topLeft() + QPoint(toPixels(leftTwips), toPixels(topTwips)));
+}
 
 void Form::setDesignGeometry(int leftTwips, int topTwips, int widthTwips, int heightTwips) {
   if (zoom() == 1) {
@@ -244,7 +259,8 @@ void Form::setDesignGeometry(int leftTwips, int topTwips, int widthTwips, int he
 }
 
 void Form::fillScreen() {
-  const QSize screen = screenTwips();
+  const QSize px = screenGeometry().size();
+  const QSize screen(toTwips(px.width()), toTwips(px.height()));
   // Computed in single precision, as the windows' design asks.
   setSize(float(screen.width()) * 100.0f, float(screen.height()) * 100.0f);
   setPlace((screen.width() - Width()) / 2, (screen.height() - Height()) / 2);

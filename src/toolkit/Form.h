@@ -79,13 +79,14 @@ class Form : public QMainWindow {
   void setKeyPreview(bool on);
   bool keyPreview() const { return keyPreview_; }
 
-  // Whole-window size and place in twips.
+  // Whole-window size and place in twips, the place from the window's screen's top-left corner.
   int Width() const;
   int Height() const;
   int Left() const;
   int Top() const;
-  // A size request is cut to the largest the window system allows: the screen plus the
-  // window's frame. We cut it ourselves: some window systems grant anything asked.
+  // A size request is cut to the largest the window system allows: the screen exactly for a
+  // window without control box (it is shown full screen), else the screen plus the window's
+  // frame. We cut it ourselves: some window systems grant anything asked.
   void setSize(double widthTwips, double heightTwips);
   void setPlace(int leftTwips, int topTwips);
   // The window's place and size as designed for the 640x480 screen (client area, twips). At
@@ -93,8 +94,10 @@ class Form : public QMainWindow {
   void setDesignGeometry(int leftTwips, int topTwips, int widthTwips, int heightTwips);
 
   // Asks for 100 times the screen, reads back the granted size and centres it on the
-  // screen (left and top may be negative).
+  // screen (left and top may be negative; a full-screen window gets the screen, at 0, 0).
   void fillScreen();
+  // The geometry of the screen the window is on, in the desktop's pixels.
+  QRect screenGeometry() const;
 
   bool isUnloading() const { return unloading_; }
 
@@ -121,6 +124,7 @@ class Form : public QMainWindow {
  private:
   friend class KeyWatcher;
   QMargins frame() const;
+  QSize largestSize() const;
   void applyOuterSize();
   void watchKeys();
   static QPointer<Form>& lastActive();  // the form of ours that was active last

@@ -192,16 +192,11 @@ void StartupTest::titleButtonOnlyAfterLastOpen() {
   QCOMPARE(seen, (QStringList{"title", "button", "board"}));
 }
 
-// The board asks for a hundred screens, gets the screen and its frame, and centres that:
-// its left and top edges lie off the screen by half the frame.
+// The board asks for a hundred screens and, full screen, gets exactly the screen.
 void StartupTest::boardCoversTheScreen() {
   BoardWindow& board = start();
-  const QSize screen = tk::screenTwips();
-  QVERIFY(board.Width() > screen.width() && board.Height() > screen.height());
-  QVERIFY(board.Width() < 2 * screen.width() && board.Height() < 2 * screen.height());
-  QCOMPARE(board.Left(), (screen.width() - board.Width()) / 2);
-  QCOMPARE(board.Top(), (screen.height() - board.Height()) / 2);
-  QVERIFY(board.Left() < 0 && board.Top() < 0);
+  QCOMPARE(placeOf(board), (Place{0, 0, tk::screenTwips().width(), tk::screenTwips().height()}));
+  QCOMPARE(board.frameGeometry(), board.screen()->geometry());
   // The person cannot resize it.
   QCOMPARE(board.minimumSize(), board.maximumSize());
 }

@@ -200,9 +200,12 @@ void FormTest::fillScreenCentres_data() {
   QTest::addColumn<bool>("fixed");
   QTest::newRow("before it is shown") << false << false;
   QTest::newRow("while shown") << true << false;
-  QTest::newRow("fixed border") << false << true;
+  QTest::newRow("full screen, before it is shown") << false << true;
+  QTest::newRow("full screen, while shown") << true << true;
 }
 
+// A window with a frame gets the screen and its frame, centred, so its edges lie off the
+// screen; a full-screen window (no control box) gets exactly the screen, at its corner.
 void FormTest::fillScreenCentres() {
   QFETCH(bool, shown);
   QFETCH(bool, fixed);
@@ -214,16 +217,21 @@ void FormTest::fillScreenCentres() {
   }
   form.fillScreen();
   const QSize screen = tk::screenTwips();
-  QVERIFY(form.Width() > screen.width() && form.Height() > screen.height());
+  if (fixed) {
+    QCOMPARE(QSize(form.Width(), form.Height()), screen);
+  } else {
+    QVERIFY(form.Width() > screen.width() && form.Height() > screen.height());
+    QVERIFY(form.Left() < 0 && form.Top() < 0);
+  }
   QCOMPARE(form.Left(), (screen.width() - form.Width()) / 2);
   QCOMPARE(form.Top(), (screen.height() - form.Height()) / 2);
-  QVERIFY(form.Left() < 0 && form.Top() < 0);
   // Shown, the frame takes its share of the granted size: it still lies centred. (Read at
   // once: the offscreen window system later pulls windows back onto the screen.)
   form.show();
   QCOMPARE(form.Left(), (screen.width() - form.Width()) / 2);
   QCOMPARE(form.Top(), (screen.height() - form.Height()) / 2);
   QCOMPARE(form.minimumSize() == form.maximumSize(), fixed);
+  if (fixed) QCOMPARE(form.frameGeometry(), form.screen()->geometry());
 }
 
 // The window's KeyDown comes before the control with the focus sees the key, and the key
