@@ -10,9 +10,11 @@ own Wayland log, WAYLAND_DEBUG, tells where the compositor sent it), full screen
 screen; on the board the letter typed after each key is heard. Headless mutter has no dialog
 for the shortcuts inhibitor and allows it (GNOME asks the user once).
 
-The remote-desktop session ends with the D-Bus connection that made it, so this process
-makes it and sends every key on that one connection. Run as root, it runs the bus, mutter
-and the program as an unprivileged user (see sway_lock.py). Exit code 0 when it passed.
+The remote-desktop session ends with the D-Bus connection that made it, so one process makes
+it and sends every key on that one connection: this script again, with --remote-desktop,
+run as the bus's user (a session bus takes no other), reading its orders from its input.
+Run as root, it runs the bus, mutter and the program as an unprivileged user (see
+sway_lock.py). Exit code 0 when it passed.
 """
 
 import argparse
@@ -100,15 +102,67 @@ class RemoteDesktop:
             time.sleep(0.03)
 
     def click(self, x, y):
+        x, y = float(x), float(y)
         # Without a screen-cast stream only relative motion is offered: into the top-left
         # corner first, where the pointer stops, then to the point.
         self.session.NotifyPointerMotionRelative(-10.0 * WIDTH, -10.0 * HEIGHT, dbus_interface=self.iface)
         time.sleep(0.05)
-        self.session.NotifyPointerMotionRelative(float(x), float(y), dbus_interface=self.iface)
+        self.session.NotifyPointerMotionRelative(x, y, dbus_interface=self.iface)
         time.sleep(0.1)
         self.session.NotifyPointerButton(BTN_LEFT, True, dbus_interface=self.iface)
         time.sleep(0.05)
         self.session.NotifyPointerButton(BTN_LEFT, False, dbus_interface=self.iface)
+
+
+def serve(address):
+    """The --remote-desktop side: one session, each line of input an order, "ok" for each."""
+    deadline = time.monotonic() + 30
+    while True:
+        try:
+            desk = RemoteDesktop(address)
+            break
+        except Exception:  # noqa: BLE001 - the service is not on the bus yet
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.5)
+    print("ready", flush=True)
+    for line in sys.stdin:
+        order, *values = line.split()
+        if order == "combo":
+            desk.combo([int(v) for v in values])
+        elif order == "type":
+            desk.type(values[0])
+        elif order == "click":
+            desk.click(*values)
+        print("ok", flush=True)
+
+
+class RemoteDesktopClient:
+    """Orders for the --remote-desktop process, each carried out before the call returns."""
+
+    def __init__(self, session, address):
+        self.proc = subprocess.Popen(
+            session.as_user + ["/usr/bin/python3", os.path.abspath(__file__), "--remote-desktop", address],
+            env=session.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        check(self.proc.stdout.readline().strip() == "ready", "mutter's remote-desktop session started")
+
+    def _order(self, *words):
+        self.proc.stdin.write(" ".join(str(w) for w in words) + "\n")
+        self.proc.stdin.flush()
+        check(self.proc.stdout.readline().strip() == "ok", "the remote-desktop order %r carried out" % (words,))
+
+    def combo(self, keys):
+        self._order("combo", *keys)
+
+    def type(self, text):
+        self._order("type", text)
+
+    def click(self, x, y):
+        self._order("click", x, y)
+
+    def stop(self):
+        self.proc.stdin.close()
+        self.proc.wait(10)
 
 
 class WaylandLog:
@@ -169,7 +223,7 @@ def run(args):
     workdir = tempfile.mkdtemp(prefix="tikko-mutter-")
     os.chmod(workdir, 0o755)
     session = Session(workdir)
-    bus = mutter = tikko = None
+    bus = mutter = tikko = desk = None
     passed = False
     try:
         bus = subprocess.Popen(session.as_user + ["dbus-daemon", "--session", "--nofork", "--print-address"],
@@ -185,26 +239,21 @@ def run(args):
         wait_for(lambda: mutter.poll() is None and glob.glob(os.path.join(session.runtime, "wayland-mutter")),
                  30, "mutter's socket")
         session.env["WAYLAND_DISPLAY"] = "wayland-mutter"
-        desk = None
-
-        def remote_desktop():
-            nonlocal desk
-            try:
-                desk = RemoteDesktop(address)
-                return True
-            except Exception:  # noqa: BLE001 - the service is not on the bus yet
-                return False
-        wait_for(remote_desktop, 30, "mutter's remote-desktop service", interval=0.5)
+        desk = RemoteDesktopClient(session, address)
 
         tikko = start_tikko(session, args, WAYLAND_DEBUG="1", TIKKO_ZOOM="1")  # the design's places
         log = WaylandLog(tikko)
+        wait_for(lambda: "set_title(\"%s\")" % BOARD in tikko.log_text(), 30, "the board shown")
+        time.sleep(1)
+        # The seat has a keyboard from the session's first key on, which can be lost.
+        desk.type("q")
         wait_for(lambda: log.front() == (BOARD, True), 30, "the board in front and full screen (%r)" % (log.front(),))
-        desk.type("q")  # the new keyboard's first key can be lost
         time.sleep(1)
 
         def wait_front(title, what):
             wait_for(lambda: tikko.ensure_alive() or log.front() == (title, True), 15,
                      "%s: %r in front and full screen (the log says %r)" % (what, title, log.front()))
+            time.sleep(0.5)  # the keyboard comes to a window before the pointer can click it
 
         def hear(letter, what):
             samples, rate = hearing.read_wav(os.path.join(args.assets, letter + ".WAV"))
@@ -257,6 +306,8 @@ def run(args):
     finally:
         if tikko:
             tikko.stop()
+        if desk:
+            desk.stop()
         for p in (mutter, bus):
             if p and p.poll() is None:
                 p.terminate()
@@ -269,9 +320,13 @@ def run(args):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--tikko", required=True)
-    parser.add_argument("--assets", required=True)
-    return run(parser.parse_args())
+    parser.add_argument("--remote-desktop", metavar="BUS_ADDRESS")
+    parser.add_argument("--tikko")
+    parser.add_argument("--assets")
+    args = parser.parse_args()
+    if args.remote_desktop:
+        return serve(args.remote_desktop)
+    return run(args)
 
 
 if __name__ == "__main__":

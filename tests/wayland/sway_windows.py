@@ -63,6 +63,7 @@ class Scenario:
     def wait_front(self, name, what, timeout=30):
         wait_for(lambda: self.session.focused() == (name, True), timeout,
                  "%s: %r in front and full screen (sway has %r)" % (what, name, self.session.focused()))
+        time.sleep(0.3)  # drawn, for the next click
 
     def click(self, rect, menu_bar=True):
         self.pointer.click(*centre(rect, menu_bar))
