@@ -38,7 +38,6 @@ from program import OUT_RATE  # noqa: E402
 from sway_lock import Session, start_tikko  # noqa: E402
 
 WIDTH, HEIGHT = 1920, 1080
-BTN_LEFT = 0x110
 MENU_BAR = 19  # above the design's origin (zoom 1)
 # The board's Help menu and its first item, "Instructions", where the menu bar's font puts them.
 HELP_MENU = (380, 9)
@@ -72,77 +71,17 @@ COMBOS = {
 }
 
 
-class RemoteDesktop:
-    """One remote-desktop session on one connection, kept for the whole test."""
-
-    def __init__(self, address):
-        import dbus
-        self.bus = dbus.bus.BusConnection(address)
-        manager = self.bus.get_object("org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop")
-        path = manager.CreateSession(dbus_interface="org.gnome.Mutter.RemoteDesktop")
-        self.session = self.bus.get_object("org.gnome.Mutter.RemoteDesktop", path)
-        self.iface = "org.gnome.Mutter.RemoteDesktop.Session"
-        self.session.Start(dbus_interface=self.iface)
-
-    def keysym(self, sym, pressed):
-        self.session.NotifyKeyboardKeysym(sym, pressed, dbus_interface=self.iface)
-
-    def combo(self, keys):
-        for k in keys:
-            self.keysym(k, True)
-            time.sleep(0.03)
-        for k in reversed(keys):
-            self.keysym(k, False)
-            time.sleep(0.03)
-
-    def type(self, text):
-        for c in text:
-            self.keysym(ord(c), True)
-            self.keysym(ord(c), False)
-            time.sleep(0.03)
-
-    def click(self, x, y):
-        x, y = float(x), float(y)
-        # Without a screen-cast stream only relative motion is offered: into the top-left
-        # corner first, where the pointer stops, then to the point.
-        self.session.NotifyPointerMotionRelative(-10.0 * WIDTH, -10.0 * HEIGHT, dbus_interface=self.iface)
-        time.sleep(0.05)
-        self.session.NotifyPointerMotionRelative(x, y, dbus_interface=self.iface)
-        time.sleep(0.1)
-        self.session.NotifyPointerButton(BTN_LEFT, True, dbus_interface=self.iface)
-        time.sleep(0.05)
-        self.session.NotifyPointerButton(BTN_LEFT, False, dbus_interface=self.iface)
-
-
-def serve(address):
-    """The --remote-desktop side: one session, each line of input an order, "ok" for each."""
-    deadline = time.monotonic() + 30
-    while True:
-        try:
-            desk = RemoteDesktop(address)
-            break
-        except Exception:  # noqa: BLE001 - the service is not on the bus yet
-            if time.monotonic() > deadline:
-                raise
-            time.sleep(0.5)
-    print("ready", flush=True)
-    for line in sys.stdin:
-        order, *values = line.split()
-        if order == "combo":
-            desk.combo([int(v) for v in values])
-        elif order == "type":
-            desk.type(values[0])
-        elif order == "click":
-            desk.click(*values)
-        print("ok", flush=True)
-
-
 class RemoteDesktopClient:
-    """Orders for the --remote-desktop process, each carried out before the call returns."""
+    """Orders for remote_desktop.py, run as the bus's user, each carried out before the call
+    returns."""
 
     def __init__(self, session, address):
+        # A copy the test's user can read wherever the sources lie.
+        script = os.path.join(session.workdir, "remote_desktop.py")
+        shutil.copy(os.path.join(here, "remote_desktop.py"), script)
+        os.chmod(script, 0o644)
         self.proc = subprocess.Popen(
-            session.as_user + ["/usr/bin/python3", os.path.abspath(__file__), "--remote-desktop", address],
+            session.as_user + ["/usr/bin/python3", script, address],
             env=session.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         check(self.proc.stdout.readline().strip() == "ready", "mutter's remote-desktop session started")
 
@@ -320,13 +259,9 @@ def run(args):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--remote-desktop", metavar="BUS_ADDRESS")
-    parser.add_argument("--tikko")
-    parser.add_argument("--assets")
-    args = parser.parse_args()
-    if args.remote_desktop:
-        return serve(args.remote_desktop)
-    return run(args)
+    parser.add_argument("--tikko", required=True)
+    parser.add_argument("--assets", required=True)
+    return run(parser.parse_args())
 
 
 if __name__ == "__main__":

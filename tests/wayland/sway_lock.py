@@ -38,6 +38,23 @@ COMBOS = {
 }
 
 
+def test_user():
+    """The unprivileged user, made at its first use. The Wayland tests run side by side: one
+    that finds another making the user (its useradd fails, the files locked or the user
+    there) waits for it."""
+    deadline = time.monotonic() + 30
+    while True:
+        try:
+            return pwd.getpwnam(USER)
+        except KeyError:
+            pass
+        made = subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", USER],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        if made.returncode != 0:
+            check(time.monotonic() < deadline, "the test's user could not be made: %s" % made.stderr.strip())
+            time.sleep(0.5)
+
+
 class Session:
     def __init__(self, workdir):
         self.workdir = workdir
@@ -48,12 +65,7 @@ class Session:
         os.chmod(self.runtime, 0o700)
         self.as_user = []
         if os.getuid() == 0:
-            try:
-                pwd.getpwnam(USER)
-            except KeyError:
-                subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", USER],
-                               check=True)
-            entry = pwd.getpwnam(USER)
+            entry = test_user()
             for root, dirs, files in os.walk(workdir):
                 for name in [root] + [os.path.join(root, n) for n in dirs + files]:
                     os.chown(name, entry.pw_uid, entry.pw_gid)
