@@ -1,12 +1,13 @@
-"""The program on weston, whose shell ends a client whose full-screen window is larger than the
-output it configured: the real program under weston's headless backend starts, stays up and
-shows the board full screen.
+"""The program starts full screen on a compositor with a virtual output: weston's headless
+backend (weston ends a client whose full-screen window is larger than the output it
+configured) or KWin's virtual one. The real program starts, stays up and shows the board
+exactly the output's size.
 
-    python3 weston_start.py --tikko build/tikko --assets assets
+    python3 fullscreen_start.py --compositor weston --tikko build/tikko --assets assets
 
-weston offers no way to send keys or to read its windows' states from outside, so the
-program's own Wayland log (WAYLAND_DEBUG) tells what was configured and what the board made
-of it. Run as root, it runs weston and the program as an unprivileged user (see sway_lock.py).
+These compositors offer no way to read their windows' states from outside, so the program's
+own Wayland log (WAYLAND_DEBUG) tells what was configured and what the board made of it. Run
+as root, it runs the compositor and the program as an unprivileged user (see sway_lock.py).
 Exit code 0 when it passed.
 """
 
@@ -29,6 +30,27 @@ from sway_lock import Session, start_tikko  # noqa: E402
 
 WIDTH, HEIGHT = 1280, 1024
 STAYS_UP_S = 5
+SOCKET = "wayland-test"
+
+COMPOSITORS = {
+    "weston": ["weston", "--backend=headless-backend.so", "--width=%d" % WIDTH, "--height=%d" % HEIGHT,
+               "--socket=" + SOCKET, "--idle-time=0", "--no-config"],
+    "kwin": ["kwin_wayland", "--virtual", "--no-lockscreen", "--width", str(WIDTH), "--height", str(HEIGHT),
+             "--socket", SOCKET],
+}
+
+
+def compositor_command(session, name):
+    command = list(COMPOSITORS[name])
+    path = shutil.which(command[0])
+    check(path, "missing " + command[0])
+    if session.as_user:
+        # kwin_wayland carries file capabilities, which the test's user may not execute with:
+        # a plain copy runs.
+        command[0] = os.path.join(session.workdir, os.path.basename(path))
+        shutil.copy(path, command[0])
+        os.chmod(command[0], 0o755)
+    return session.as_user + command
 
 
 def toplevels(log):
@@ -62,24 +84,20 @@ def toplevels(log):
 
 
 def run(args):
-    check(shutil.which("weston"), "missing weston")
-    workdir = tempfile.mkdtemp(prefix="tikko-weston-")
+    workdir = tempfile.mkdtemp(prefix="tikko-%s-" % args.compositor)
     os.chmod(workdir, 0o755)
     session = Session(workdir)
-    weston = None
+    compositor = None
     tikko = None
     passed = False
     try:
-        weston_log = open(os.path.join(workdir, "weston.log"), "w")
-        weston = subprocess.Popen(
-            session.as_user + ["weston", "--backend=headless-backend.so", "--width=%d" % WIDTH,
-                               "--height=%d" % HEIGHT, "--socket=wayland-weston", "--idle-time=0",
-                               "--no-config"],
-            env=session.env, stdout=weston_log, stderr=subprocess.STDOUT)
-        wait_for(lambda: weston.poll() is None and glob.glob(os.path.join(session.runtime, "wayland-weston")),
-                 30, "weston's socket")
-        session.env["WAYLAND_DISPLAY"] = "wayland-weston"
-        time.sleep(1)  # its shell client comes up
+        compositor_log = open(os.path.join(workdir, "compositor.log"), "w")
+        compositor = subprocess.Popen(compositor_command(session, args.compositor), env=session.env,
+                                      stdout=compositor_log, stderr=subprocess.STDOUT)
+        wait_for(lambda: compositor.poll() is None and glob.glob(os.path.join(session.runtime, SOCKET)),
+                 30, "the compositor's socket")
+        session.env["WAYLAND_DISPLAY"] = SOCKET
+        time.sleep(1)  # its shell comes up
 
         tikko = start_tikko(session, args, WAYLAND_DEBUG="1")
 
@@ -97,7 +115,7 @@ def run(args):
         check(board_top["fullscreen"], "the board asked for full screen")
         check(board_top["geometry"][-1] == (0, 0, WIDTH, HEIGHT),
               "the board is still exactly the output: %r" % (board_top["geometry"][-1:],))
-        check("error" not in open(weston_log.name).read().lower(), "weston reported no error")
+        check("protocol error" not in tikko.log_text().lower(), "no protocol error")
         passed = True
     except Failure as failure:
         print("FAILED: %s" % failure)
@@ -107,9 +125,9 @@ def run(args):
     finally:
         if tikko:
             tikko.stop()
-        if weston and weston.poll() is None:
-            weston.terminate()
-            weston.wait(10)
+        if compositor and compositor.poll() is None:
+            compositor.terminate()
+            compositor.wait(10)
         if passed:
             shutil.rmtree(workdir, ignore_errors=True)
     print("PASSED" if passed else "")
@@ -118,6 +136,7 @@ def run(args):
 
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("--compositor", choices=sorted(COMPOSITORS), required=True)
     parser.add_argument("--tikko", required=True)
     parser.add_argument("--assets", required=True)
     return run(parser.parse_args())
