@@ -165,7 +165,11 @@ def wait_heard(session, tikko, assets, letter):
             return False
         best[0] = hearing.find(out, OUT_RATE, samples, rate)[0]
         return best[0] >= hearing.HEARD
-    wait_for(heard, 30, "the letter %s heard (best likeness %.2f)" % (letter, best[0]))
+    try:
+        wait_for(heard, 30, "the letter %s heard" % letter)
+    except Failure as failure:
+        raise Failure("%s (best likeness %.2f, %d frames played since it was typed)"
+                      % (failure, best[0], tikko.output_frames() - since))
 
 
 def each_binding_fires(session, what):

@@ -7,7 +7,8 @@ keys through wtype, clicks through a virtual pointer.
   the board, Colors and Shapes, the ChalkBoard and the Read Me: the window stays, in front and
   full screen, and the board still speaks the letter typed;
 - full screen taken from the board (`swaymsg fullscreen disable`; the Read Me taking it, as
-  sway keeps one full-screen window per workspace) comes back within a second;
+  sway keeps one full-screen window per workspace; another program's window given the focus)
+  comes back within a second of the board's having the focus again;
 - the program under sway's Xwayland says in its log that the compositor decides.
 
 Run as root, it runs sway and the program as an unprivileged user (see sway_lock.py).
@@ -56,9 +57,9 @@ class Scenario:
     def __init__(self, session, tikko, pointer):
         self.session, self.tikko, self.pointer = session, tikko, pointer
 
-    def swaymsg(self, *command):
-        subprocess.run(self.session.as_user + ["swaymsg"] + list(command), env=self.session.env,
-                       check=True, stdout=subprocess.DEVNULL)
+    def swaymsg(self, *command, check_rc=True):
+        return subprocess.run(self.session.as_user + ["swaymsg"] + list(command), env=self.session.env,
+                              check=check_rc, stdout=subprocess.DEVNULL).returncode == 0
 
     def wait_front(self, name, what, timeout=30):
         wait_for(lambda: self.session.focused() == (name, True), timeout,
@@ -122,6 +123,20 @@ def run(args):
 
         s.swaymsg("fullscreen", "disable")
         s.wait_front(BOARD, "after full screen was disabled", PUT_BACK_S + 1)
+
+        # Another program's window given the focus takes full screen from the board. Only the
+        # compositor gives the focus back (a client cannot take it); full screen follows.
+        other = subprocess.Popen(session.as_user + ["weston-flower"], env=session.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_for(lambda: s.swaymsg('[title="^Flower$"]', "focus", check_rc=False), 10,
+                     "another program's window focused")
+            wait_for(lambda: session.focused() == ("Flower", False), 10, "the other window in front")
+            s.swaymsg('[title="^%s$"]' % BOARD, "focus")
+            s.wait_front(BOARD, "after another program's window had the focus", PUT_BACK_S + 1)
+        finally:
+            other.terminate()
+            other.wait(10)
         wait_heard(session, tikko, args.assets, "b")
 
         tikko.stop()
