@@ -11,7 +11,9 @@
 // with the change are handled: by then Qt knows where the focus went. A kept window that lost
 // full screen to another window of ours lost the focus to it too, and waits until it has the
 // focus again instead of taking the state back (two windows of ours would otherwise take it
-// from each other for ever).
+// from each other for ever). A keyboard that goes takes Qt's focus with it, but not the
+// compositor's: the window that had the focus then still counts as having it.
+#include "platform/SeatKeyboard.h"
 #include "platform/WindowKeeperVariants.h"
 
 #include <QGuiApplication>
@@ -38,6 +40,7 @@ class Keeper : public QObject {
 
   void keep(QWindow* window) {
     if (!window || !kept_.insert(window).second) return;
+    seatHasKeyboard();  // starts hearing of the seat's keyboards
     connect(window, &QWindow::windowStateChanged, this, &Keeper::lookSoon);
     connect(window, &QObject::destroyed, this, [this, window] { kept_.erase(window); });
     lookSoon();
@@ -59,13 +62,18 @@ class Keeper : public QObject {
   void lookSoon() { look_.start(); }
 
   void putBack() {
-    QWindow* window = QGuiApplication::focusWindow();
+    if (QWindow* focus = QGuiApplication::focusWindow())
+      front_ = focus;
+    else if (seatHasKeyboard())
+      front_ = nullptr;  // another program's window has the keyboard
+    QWindow* window = front_;
     if (!window || kept_.count(window) == 0 || !window->isVisible()) return;
     const Qt::WindowStates states = window->windowStates();
     if (!states.testFlag(Qt::WindowFullScreen)) window->setWindowStates(states | Qt::WindowFullScreen);
   }
 
   std::set<QWindow*> kept_;  // shown windows of ours that must be full screen; not owned
+  QPointer<QWindow> front_;  // the window of ours the compositor has in front, as far as we know
   QTimer look_;
 };
 

@@ -29,7 +29,7 @@ sys.path.insert(0, os.path.join(here, "..", "e2e"))
 
 import layout as L  # noqa: E402
 from desktop import Failure, check, px, wait_for  # noqa: E402
-from sway_lock import Session, start_tikko, wait_heard  # noqa: E402
+from sway_lock import COMBOS, Session, start_tikko, wait_heard  # noqa: E402
 from virtual_pointer import VirtualPointer  # noqa: E402
 
 WIDTH, HEIGHT = 1280, 1024
@@ -78,6 +78,14 @@ class Scenario:
             check(self.session.focused() == (name, True),
                   "after close %d %r is still in front and full screen (sway has %r)" % (n, name, self.session.focused()))
 
+    def shortcuts_held(self, what):
+        """sway's bindings (each touches a marker file) do not fire: the inhibitor holds."""
+        for name, (_, keys) in COMBOS.items():
+            self.session.wtype(*keys)
+        time.sleep(0.3)
+        fired = [name for name in COMBOS if self.session.fired(name)]
+        check(not fired, "%s: %s reached the desktop past the lock" % (what, ", ".join(fired)))
+
     def open_instructions(self):
         # Clicks: a new virtual keyboard takes the focus from an open menu, which then closes.
         self.pointer.click(*HELP_MENU)
@@ -120,6 +128,7 @@ def run(args):
         s.close_twice(READ_ME)
         s.click(L.READ_ME_DONE, menu_bar=False)
         s.wait_front(BOARD, "after Done", PUT_BACK_S + 1)
+        s.shortcuts_held("after Done")
 
         s.swaymsg("fullscreen", "disable")
         s.wait_front(BOARD, "after full screen was disabled", PUT_BACK_S + 1)
@@ -134,6 +143,7 @@ def run(args):
             wait_for(lambda: session.focused() == ("Flower", False), 10, "the other window in front")
             s.swaymsg('[title="^%s$"]' % BOARD, "focus")
             s.wait_front(BOARD, "after another program's window had the focus", PUT_BACK_S + 1)
+            s.shortcuts_held("after another program's window had the focus")
         finally:
             other.terminate()
             other.wait(10)
