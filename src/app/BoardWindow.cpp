@@ -99,8 +99,8 @@ BoardWindow::BoardWindow(tk::Windows& windows) : windows_(windows) {
   client()->setPalette(text);
   setFixedNoControlBox();
   setWindowIcon(QIcon(tk::readPicture(QStringLiteral(":/stored/board.ico"))));
-  if (auto pointer = tk::readCursor(QStringLiteral(":/stored/board.cur"))) client()->setCursor(*pointer);
-  client()->setFont(tk::makeFont({"Arial", 8.25}, font()));
+  pointer_.emplace(client(), QStringLiteral(":/stored/board.cur"));
+  tk::setDesignFont(client(), {"Arial", 8.25});
   setGeometry(tk::twipsRect(1815, 1665, 9540, 6510));
 
   // Built bottom first: the slot controls lie under "Picture2", the keystroke box under
@@ -115,8 +115,6 @@ BoardWindow::BoardWindow(tk::Windows& windows) : windows_(windows) {
   tk::buildControls(client(), settingsControls);
   goodbye_ = tk::control<tk::Label>(this, "Goodbye");
   colorsShapesDoor_ = std::make_unique<ColorsShapesDoor>(*this, windows_);
-  // The frame has given the board its stored pointer by now.
-  customPointer = client()->cursor();
 
   setKeyPreview(true);
   connect(this, &tk::Form::KeyDown, this, [this](int keyCode, int) { keyboard_->keyDown(keyCode); });
@@ -234,11 +232,11 @@ void BoardWindow::sayGoodbye() {
   platform::endProcessNow();
 }
 
-void BoardWindow::showArrow() { client()->setCursor(Qt::ArrowCursor); }
+void BoardWindow::showArrow() { pointer_->setArrow(); }
 
 void BoardWindow::showTeddyPointer() {
-  client()->setCursor(customPointer);
-  if (tk::loadPointer(client(), nowDir + QStringLiteral("/teddy.cur"))) customPointer = client()->cursor();
+  pointer_->setCustom();
+  pointer_->loadPicture(nowDir + QStringLiteral("/teddy.cur"));
 }
 
 void BoardWindow::showInstructions() {

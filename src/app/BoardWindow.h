@@ -17,12 +17,13 @@
 #include "board/SoundSlots.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"
+#include "toolkit/MousePointer.h"
 #include "toolkit/Windows.h"
 
-#include <QCursor>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class ColorsShapesDoor;
 class Keyboard;
@@ -83,5 +84,5 @@ class BoardWindow : public tk::Form, public BoardHost {
   QString nowDir;  // the program directory, taken at start-up
   // What the board's custom pointer shows: the stored teddy at first, then the last
   // "/teddy.cur" that could be read. "Pointer" switches to the standard arrow without losing it.
-  QCursor customPointer;
+  std::optional<tk::MousePointer> pointer_;
 };

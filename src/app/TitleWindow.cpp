@@ -29,12 +29,12 @@ TitleWindow::TitleWindow(tk::Windows& windows) : windows_(windows) {
   client()->setMouseTracking(true);
 
   // The title bitmap, from the design's top-left corner, at its own size times the zoom.
-  auto* picture = new tk::Image(client());
-  picture->setObjectName(QStringLiteral("picture"));
-  picture->setStretch(false);
-  picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-  picture->setPicture(tk::readPicture(QStringLiteral(":/stored/title.bmp")));
-  picture->move(client()->designOrigin());
+  picture_ = new tk::Image(client());
+  picture_->setObjectName(QStringLiteral("picture"));
+  picture_->setStretch(false);
+  picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  picture_->setPicture(tk::readPicture(QStringLiteral(":/stored/title.bmp")));
+  picture_->move(client()->designOrigin());
 
   tk::buildControls(client(), title);
   goButton_ = tk::control<tk::Button>(this, "Command1");
@@ -60,6 +60,14 @@ void TitleWindow::showTitle() {
 }
 
 void TitleWindow::showButton() { goButton_->show(); }
+
+// Maximised on the screen as it is now, the picture at the zoom from the design's corner.
+void TitleWindow::screensFollowed() {
+  picture_->setPicture(picture_->picture());
+  picture_->move(client()->designOrigin());
+  if (isVisible())
+    if (const QScreen* s = screen()) setGeometry(s->availableGeometry());
+}
 
 void TitleWindow::fitWindows() {
   const QSize screen = tk::screenTwips();

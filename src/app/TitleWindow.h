@@ -20,6 +20,7 @@ class TitleWindow : public tk::Form {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void screensFollowed() override;
 
  private:
   void fitWindows();
@@ -30,6 +31,7 @@ class TitleWindow : public tk::Form {
   tk::Windows& windows_;  // the window set, which owns this window
   // Controls and menu items, owned by the window as its children:
   tk::Button* goButton_ = nullptr;  // "Command1", "GoTo  Tikko"
+  tk::Image* picture_ = nullptr;   // the title bitmap
   bool settling_ = false;  // a settle is queued
   bool released_ = false;  // its native window was given back while covered
 };

@@ -107,7 +107,7 @@ ChalkBoardWindow::ChalkBoardWindow(tk::Windows& windows)
   surface_->setBackground(0x00000000);
   surface_->setDrawColor(0x00FFFFFF);
   surface_->setDrawWidth(5);
-  pointer_.emplace(surface_, tk::readCursor(QStringLiteral(":/stored/chalk.cur")));
+  pointer_.emplace(surface_, QStringLiteral(":/stored/chalk.cur"));
   setGeometry(tk::twipsRect(1440, 1035, 7680, 6510));
 
   tk::buildControls(surface_, controls);

@@ -34,6 +34,7 @@ class ChalkBoardWindow : public tk::Form {
   void Form_Load() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void Form_Unload() override;
+  void screensFollowed() override { fitFrame(); }
 
  private:
   // The frame spans the inner area's width, from its top down to the bottom.

@@ -178,7 +178,7 @@ ColorsShapesWindow::ColorsShapesWindow(tk::Windows& windows) : windows_(windows)
   client()->setPalette(text);
   setFixedNoControlBox();
   setWindowIcon(QIcon(tk::readPicture(QStringLiteral(":/stored/board.ico"))));
-  pointer_.emplace(client(), tk::readCursor(QStringLiteral(":/stored/chalk.cur")));
+  pointer_.emplace(client(), QStringLiteral(":/stored/chalk.cur"));
   resize(tk::twipsRect(0, 0, 9885, 6510).size());
 
   // Bottom first: the devices, then the controls over them.

@@ -3,6 +3,13 @@
 // that has the focus. The X server ends the grab with our connection, so it is released
 // however the process ends.
 //
+// The pointer is held the same way, taken and let go with the keyboard: window managers bind
+// modifier + button and modifier + wheel (switch workspace, move a window) with passive
+// grabs, which an active grab of ours pre-empts, and while we hold the pointer no other
+// client sees it enter its windows, so an auto-hiding panel or a hot corner stays put. With
+// owner events, every click on a window of ours (menus, message boxes, the chalk's strokes)
+// arrives as without the grab; anything else's clicks are dropped (the grab selects none).
+//
 // The grown-up's volume program, which the board starts, must get its keys while it is the
 // active window: the grab would send them all to us. So while the window manager names a
 // window of a program we started as the active one (_NET_ACTIVE_WINDOW on the root window),
@@ -42,6 +49,7 @@ namespace {
 
 bool lockSet = false;
 constexpr int yieldPollMs = 250;
+constexpr int retryMs = 100;
 
 bool isPopup(const QWindow* w) { return w->type() == Qt::Popup || w->type() == Qt::ToolTip; }
 
@@ -111,6 +119,9 @@ class Grab : public QObject {
     xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
     qGuiApp->installNativeEventFilter(&focusFilter_);
     qGuiApp->installEventFilter(this);
+    retry_.setSingleShot(true);
+    retry_.setInterval(retryMs);
+    connect(&retry_, &QTimer::timeout, this, [this] { take(nullptr); });
   }
   ~Grab() override {
     if (qGuiApp) qGuiApp->removeNativeEventFilter(&focusFilter_);
@@ -132,12 +143,22 @@ class Grab : public QObject {
     const auto id = xcb_window_t(target->winId());
     if (id == held_) return;
     allowXwaylandGrab(c, id);
-    const auto cookie = xcb_grab_keyboard(c, 1, id, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
-                                          XCB_GRAB_MODE_ASYNC);
-    xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(c, cookie, nullptr);
-    held_ = reply && reply->status == XCB_GRAB_STATUS_SUCCESS ? id : 0;
+    const auto keyboard = xcb_grab_keyboard(c, 1, id, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                                            XCB_GRAB_MODE_ASYNC);
+    const auto pointer = xcb_grab_pointer(c, 1, id, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                          XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
+    xcb_grab_keyboard_reply_t* keyboardReply = xcb_grab_keyboard_reply(c, keyboard, nullptr);
+    xcb_grab_pointer_reply_t* pointerReply = xcb_grab_pointer_reply(c, pointer, nullptr);
+    const bool keyboardHeld = keyboardReply && keyboardReply->status == XCB_GRAB_STATUS_SUCCESS;
+    const bool pointerHeld = pointerReply && pointerReply->status == XCB_GRAB_STATUS_SUCCESS;
+    std::free(keyboardReply);
+    std::free(pointerReply);
+    // Both or none: a window manager in the middle of its own grab (a key binding, a drag on
+    // a panel) refuses ours for a moment; try again shortly.
+    if (keyboardHeld != pointerHeld) ungrab();
+    held_ = keyboardHeld && pointerHeld ? id : 0;
     heldWindow_ = held_ ? target : nullptr;
-    std::free(reply);
+    if (!held_ && !retry_.isActive()) retry_.start();
   }
 
   void release() {
@@ -174,6 +195,7 @@ class Grab : public QObject {
   void ungrab() {
     if (xcb_connection_t* c = connection()) {
       xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+      xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
       xcb_flush(c);
     }
     held_ = 0;
@@ -225,6 +247,7 @@ class Grab : public QObject {
   xcb_atom_t activeWindow_ = XCB_ATOM_NONE;
   xcb_atom_t pid_ = XCB_ATOM_NONE;
   GrabFocusFilter focusFilter_;
+  QTimer retry_;  // takes the grabs again after the X server refused them
 };
 
 Grab* grab() {

@@ -24,6 +24,33 @@ QFont makeFont(const Font& font, const QFont& fallback) {
 
 namespace {
 
+// What a control keeps of its row, and of a design font, for relayoutControls.
+constexpr char rowProperty[] = "tk.row";
+constexpr char storedPictureProperty[] = "tk.storedPicture";  // the cache key of the row's picture
+constexpr char fontFamilyProperty[] = "tk.fontFamily";
+constexpr char fontPointsProperty[] = "tk.fontPoints";
+constexpr char fontBoldProperty[] = "tk.fontBold";
+
+}  // namespace
+
+void setDesignFont(QWidget* widget, const Font& font) {
+  widget->setProperty(fontFamilyProperty, QString::fromLatin1(font.family));
+  widget->setProperty(fontPointsProperty, font.points);
+  widget->setProperty(fontBoldProperty, font.bold);
+  widget->setFont(makeFont(font, widget->font()));
+}
+
+namespace {
+
+void remakeDesignFont(QWidget* widget) {
+  const QVariant family = widget->property(fontFamilyProperty);
+  if (family.toString().isEmpty()) return;
+  const QByteArray name = family.toString().toLatin1();
+  widget->setFont(makeFont({name.constData(), widget->property(fontPointsProperty).toDouble(),
+                            widget->property(fontBoldProperty).toBool()},
+                           widget->font()));
+}
+
 // A control whose row names no text colour shows the toolkit's default one; it never takes
 // the colour its window writes its own text in.
 void useDefaultForeColor(QWidget* w) {
@@ -70,8 +97,10 @@ QWidget* create(const ControlSpec& row, QWidget* parent) {
     case Kind::Image: {
       auto* w = new Image(parent);
       w->setStretch(row.stretch);
-      if (row.picture)
+      if (row.picture) {
         w->setPicture(readPicture(QString::fromLatin1(row.picture), zoomedRect(0, 0, row.width, row.height).size()));
+        w->setProperty(storedPictureProperty, w->picture().cacheKey());
+      }
       return w;
     }
     case Kind::TextBox:
@@ -116,7 +145,59 @@ QWidget* create(const ControlSpec& row, QWidget* parent) {
   return nullptr;
 }
 
+QRect placeOf(const ControlSpec& row, const QWidget* parent, const QWidget* client) {
+  auto* area = qobject_cast<const ClientArea*>(client);
+  return parent == client && area ? area->placeFor(row.left, row.top, row.width, row.height)
+                                  : zoomedRect(row.left, row.top, row.width, row.height);
+}
+
+void setStoredPointer(QWidget* w, const ControlSpec& row) {
+  if (!row.pointer) return;
+  if (auto cursor = readCursor(QString::fromLatin1(row.pointer))) w->setCursor(*cursor);
+}
+
+void relayout(QWidget* w, const ControlSpec& row, QWidget* client) {
+  w->setGeometry(placeOf(row, w->parentWidget(), client));
+  w->setFont(makeFont(row.font, defaultFont(client)));
+  switch (row.kind) {
+    case Kind::Shape: {
+      auto* shape = static_cast<Shape*>(w);
+      shape->setBorder(shape->borderColor(), zoomedWidth(row.borderWidth));
+      break;
+    }
+    case Kind::Image: {
+      auto* image = static_cast<Image*>(w);
+      const QVariant stored = w->property(storedPictureProperty);
+      if (row.picture && stored.isValid() && stored.toLongLong() == image->picture().cacheKey()) {
+        image->setPicture(readPicture(QString::fromLatin1(row.picture), zoomedRect(0, 0, row.width, row.height).size()));
+        w->setProperty(storedPictureProperty, image->picture().cacheKey());
+      } else {
+        image->setPicture(image->picture());  // an unstretched image takes the picture's new size
+      }
+      break;
+    }
+    case Kind::ReadOnlyBox: static_cast<TextBox*>(w)->fitCaption(); break;
+    case Kind::Label:
+    case Kind::TransparentLabel: {
+      auto* label = static_cast<Label*>(w);
+      if (label->autoSize()) label->setCaption(label->caption());
+      break;
+    }
+    default: break;
+  }
+  // A stored pointer that a handler replaced by the arrow stays the arrow.
+  if (row.pointer && w->cursor().shape() == Qt::BitmapCursor) setStoredPointer(w, row);
+}
+
 }  // namespace
+
+void relayoutControls(QWidget* client) {
+  remakeDesignFont(client);
+  for (QWidget* w : client->findChildren<QWidget*>()) {
+    const QVariant row = w->property(rowProperty);
+    if (row.isValid()) relayout(w, row.value<ControlSpec>(), client);
+  }
+}
 
 void buildControls(QWidget* client, std::span<const ControlSpec> table) {
   QHash<QString, QWidget*> built;
@@ -131,14 +212,11 @@ void buildControls(QWidget* client, std::span<const ControlSpec> table) {
     QWidget* w = create(row, parent);
     if (row.fore == noColor && row.kind != Kind::Device) useDefaultForeColor(w);
     w->setObjectName(QString::fromLatin1(row.name));
-    auto* area = qobject_cast<ClientArea*>(client);
-    w->setGeometry(parent == client && area ? area->placeFor(row.left, row.top, row.width, row.height)
-                                            : zoomedRect(row.left, row.top, row.width, row.height));
+    w->setProperty(rowProperty, QVariant::fromValue(row));
+    w->setGeometry(placeOf(row, parent, client));
     w->setFont(makeFont(row.font, defaultFont(client)));
     if (row.kind == Kind::ReadOnlyBox) static_cast<TextBox*>(w)->fitCaption();
-    if (row.pointer) {
-      if (auto cursor = readCursor(QString::fromLatin1(row.pointer))) w->setCursor(*cursor);
-    }
+    setStoredPointer(w, row);
     w->setVisible(row.visible);
     built.insert(w->objectName(), w);
   }

@@ -47,6 +47,9 @@ struct ControlSpec {
 };
 
 QFont makeFont(const Font& font, const QFont& fallback);
+// Gives `widget` (a client area, say) a font in design points at the zoom, and keeps it so
+// that relayoutControls makes it anew at another zoom.
+void setDesignFont(QWidget* widget, const Font& font);
 
 // Builds the controls of a table on `client`, each with its name as objectName. A row that
 // lies in a frame names it; the frame's row must come earlier.
@@ -55,6 +58,12 @@ QFont makeFont(const Font& font, const QFont& fallback);
 // window builds its tables bottom first, so each table's controls lie on top of those built
 // before it.
 void buildControls(QWidget* client, std::span<const ControlSpec> table);
+
+// Lays out again, at the present zoom, every control built below `client`: its place and size,
+// its font, its outline's width, its stored picture and pointer, a caption fitted to its box.
+// What the handlers made of a control since it was built stays: its caption, colours, whether
+// it shows, a picture or pointer read from the program directory.
+void relayoutControls(QWidget* client);
 
 // A window's menu bar as data: a row without `menu` is a menu of the bar, in the order of
 // the table; an item names the menu it lies in, whose row comes earlier. Menus and items get

@@ -3,7 +3,9 @@
 #include "platform/ControlBox.h"
 #include "platform/TaskBar.h"
 #include "platform/WindowKeeper.h"
+#include "toolkit/ControlTable.h"
 #include "toolkit/Keys.h"
+#include "toolkit/ScreenWatch.h"
 #include "toolkit/Zoom.h"
 
 #include <QCloseEvent>
@@ -35,6 +37,37 @@ class KeyWatcher : public QObject {
 
  private:
   Form* form_;
+};
+
+// At a device-pixel ratio above 1 a press on a device pixel comes at a fractional place,
+// which Qt rounds to the nearest logical pixel when it picks the control: the right and bottom
+// device pixels of a control would belong to the next one. Each device pixel belongs to the
+// logical pixel it is drawn for, so the place is rounded down, before Qt picks the control.
+class PixelExactMouse : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove: break;
+      default: return false;
+    }
+    const auto* mouse = static_cast<QMouseEvent*>(e);
+    const QPointF at = mouse->position();
+    const QPointF exact(std::floor(at.x()), std::floor(at.y()));
+    if (exact == at) return false;
+    const QPointF global = mouse->globalPosition();
+    QMouseEvent copy(mouse->type(), exact, exact, QPointF(std::floor(global.x()), std::floor(global.y())),
+                     mouse->button(), mouse->buttons(), mouse->modifiers(), mouse->pointingDevice());
+    copy.setTimestamp(mouse->timestamp());
+    QCoreApplication::sendEvent(watched, &copy);
+    e->setAccepted(copy.isAccepted());
+    return true;
+  }
 };
 
 namespace {
@@ -106,6 +139,16 @@ void ClientArea::followSize() {
   emit DesignMoved();
 }
 
+// Every control stands where the present zoom puts it from the new origin: nothing is moved
+// by a shift from the old one.
+void ClientArea::relayout() {
+  const QSize design = zoomedDesign();
+  origin_ = zoom() == 1 ? QPoint()
+                        : QPoint(std::max(0, (width() - design.width()) / 2), std::max(0, (height() - design.height()) / 2));
+  relayoutControls(this);
+  emit DesignMoved();
+}
+
 void ClientArea::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   followSize();
@@ -143,6 +186,8 @@ void ClientArea::mouseDoubleClickEvent(QMouseEvent* e) {
 Form::Form(ClientArea* client) : client_(client ? client : new ClientArea) {
   setCentralWidget(client_);
   outer_ = size();
+  laidOutAt_ = zoom();
+  connect(&ScreenWatch::instance(), &ScreenWatch::ScreensChanged, this, &Form::followScreens);
 }
 
 Form::~Form() {
@@ -169,7 +214,10 @@ void Form::setKeyPreview(bool on) {
 
 // The native window comes and goes with showing and with changes of the window flags.
 void Form::watchKeys() {
-  if (keyWatcher_ && windowHandle()) windowHandle()->installEventFilter(keyWatcher_);
+  if (!windowHandle()) return;
+  if (keyWatcher_) windowHandle()->installEventFilter(keyWatcher_);
+  if (!pixelExactMouse_) pixelExactMouse_ = new PixelExactMouse(this);
+  windowHandle()->installEventFilter(pixelExactMouse_);
 }
 
 // Show comes when the native window exists but is not mapped yet: the moment to ask the
@@ -177,9 +225,12 @@ void Form::watchKeys() {
 bool Form::event(QEvent* e) {
   if (e->type() == QEvent::Show || e->type() == QEvent::WinIdChange) watchKeys();
   if (e->type() == QEvent::Show && noTaskBarButton_) platform::keepOffTaskBar(windowHandle());
-  if (e->type() == QEvent::Show && fixedBorder_) platform::removeControlBox(windowHandle());
-  // A window without a frame covers its screen: it is kept there, in front, until hidden.
-  if (e->type() == QEvent::Show && fixedBorder_) platform::keepWindow(windowHandle());
+  if (e->type() == QEvent::Show && fixedBorder_) {
+    platform::removeControlBox(windowHandle());
+    ScreenWatch::instance().follow(windowHandle());
+    // A window without a frame covers its screen: it is kept there, in front, until hidden.
+    platform::keepWindow(windowHandle());
+  }
   if (e->type() == QEvent::Hide && fixedBorder_) platform::releaseWindow(windowHandle());
   if (e->type() == QEvent::Show && sizeGranted_ && frameGeometry().size() != outer_) applyOuterSize();
   const bool handled = QMainWindow::event(e);
@@ -245,12 +296,14 @@ void Form::setPlace(int leftTwips, int topTwips) {
 }
 
 void Form::setDesignGeometry(int leftTwips, int topTwips, int widthTwips, int heightTwips) {
+  fit_ = Fit::Design;
+  designGeometry_ = QRect(leftTwips, topTwips, widthTwips, heightTwips);
   if (zoom() == 1) {
     setGeometry(twipsRect(leftTwips, topTwips, widthTwips, heightTwips));
     return;
   }
   const QSize size = zoomedRect(0, 0, widthTwips, heightTwips).size();
-  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QScreen* screen = this->screen();
   const QRect free = screen ? screen->availableGeometry() : QRect(QPoint(), size);
   const QSize outer = size.grownBy(assumedFrame);
   const QPoint corner(free.left() + std::max(0, (free.width() - outer.width()) / 2) + assumedFrame.left(),
@@ -259,11 +312,29 @@ void Form::setDesignGeometry(int leftTwips, int topTwips, int widthTwips, int he
 }
 
 void Form::fillScreen() {
+  fit_ = Fit::Screen;
   const QSize px = screenGeometry().size();
   const QSize screen(toTwips(px.width()), toTwips(px.height()));
   // Computed in single precision, as the windows' design asks.
   setSize(float(screen.width()) * 100.0f, float(screen.height()) * 100.0f);
   setPlace((screen.width() - Width()) / 2, (screen.height() - Height()) / 2);
+}
+
+void Form::followScreens() {
+  if (unloading_) return;
+  QScreen* main = ScreenWatch::instance().mainScreen();
+  if (main && screen() != main) setScreen(main);
+  if (fit_ == Fit::Screen) fillScreen();
+  if (fit_ == Fit::Design)
+    setDesignGeometry(designGeometry_.left(), designGeometry_.top(), designGeometry_.width(), designGeometry_.height());
+  if (layout()) layout()->activate();
+  if (laidOutAt_ != zoom()) {
+    laidOutAt_ = zoom();
+    client_->relayout();
+  } else {
+    client_->followSize();
+  }
+  screensFollowed();
 }
 
 // A window goes only by the program's own steps (unload()), never by a close, whoever asks

@@ -36,6 +36,8 @@ class ClientArea : public QWidget {
   // area does so by itself as it is resized; a handler that lays the window out before it is
   // shown calls it first.
   void followSize();
+  // Lays the design out again at a new zoom: its place, and every control built from a table.
+  void relayout();
 
  signals:
   // The design has been moved to follow a new size of the area (and its controls with it).
@@ -95,11 +97,17 @@ class Form : public QMainWindow {
 
   // Asks for 100 times the screen, reads back the granted size and centres it on the
   // screen (left and top may be negative; a full-screen window gets the screen, at 0, 0).
+  // The window does so again whenever the screen changes (tk::ScreenWatch).
   void fillScreen();
   // The geometry of the screen the window is on, in the desktop's pixels.
   QRect screenGeometry() const;
 
   bool isUnloading() const { return unloading_; }
+
+  // Follows a change of the screens: the window goes to the main screen, takes its size
+  // again as it took it last (fillScreen or setDesignGeometry), and lays its controls out
+  // again where the zoom changed. Also called by ScreenWatch's signal.
+  void followScreens();
 
   // The window set's side. load() runs the load handler once, right after construction;
   // unload() runs the unload handler, hides the window and deletes it later; it is the only
@@ -117,22 +125,32 @@ class Form : public QMainWindow {
  protected:
   virtual void Form_Load() {}
   virtual void Form_Unload() {}
+  // After followScreens has sized the window and laid out its controls: what the window lays
+  // out itself (a frame fitted to its size, say).
+  virtual void screensFollowed() {}
   void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
   bool event(QEvent* e) override;
 
  private:
   friend class KeyWatcher;
+  friend class PixelExactMouse;
   QMargins frame() const;
   QSize largestSize() const;
   void applyOuterSize();
   void watchKeys();
   static QPointer<Form>& lastActive();  // the form of ours that was active last
 
+  enum class Fit { Asked, Screen, Design };
+
   ClientArea* client_;
   QSize outer_;  // granted whole-window size in pixels
+  Fit fit_ = Fit::Asked;  // how the window took its size last
+  QRect designGeometry_;  // in twips, for Fit::Design
+  double laidOutAt_ = 0;  // the zoom its controls were laid out at
   std::function<void()> detach_;
   QObject* keyWatcher_ = nullptr;  // owned by the form; watches the native window's keys
+  QObject* pixelExactMouse_ = nullptr;  // owned by the form; on the native window's mouse events
   bool unloading_ = false;
   bool keyPreview_ = false;
   bool fixedBorder_ = false;

@@ -2,10 +2,12 @@
 // A window's mouse pointer as its menus change it: a kind (the system arrow or custom) and a
 // custom picture. The picture can change while the arrow is chosen; it shows only once the
 // kind is custom again. A picture file that cannot be read leaves the picture as it was.
+// The picture is made anew from its file for each size the screens ask for (the zoom times
+// the device-pixel ratio), whenever the screens change.
 
 #include <QCursor>
+#include <QMetaObject>
 #include <QString>
-#include <optional>
 
 class QWidget;
 
@@ -13,9 +15,12 @@ namespace tk {
 
 class MousePointer {
  public:
-  // Starts as the custom kind with `picture`; without one the custom kind shows the arrow.
-  // `target` (not owned) is the widget whose pointer this is.
-  MousePointer(QWidget* target, std::optional<QCursor> picture);
+  // Starts as the custom kind with the picture of `path`; without one the custom kind shows
+  // the arrow. `target` (not owned) is the widget whose pointer this is; it outlives this.
+  MousePointer(QWidget* target, const QString& path);
+  ~MousePointer();
+  MousePointer(const MousePointer&) = delete;
+  MousePointer& operator=(const MousePointer&) = delete;
 
   void setArrow();
   void setCustom();
@@ -27,10 +32,13 @@ class MousePointer {
 
  private:
   void apply();
+  void followScreens();
 
   QWidget* target_;
   QCursor picture_;
+  QString source_;  // the file the picture was read from; empty for the arrow
   bool custom_ = true;
+  QMetaObject::Connection screens_;
 };
 
 }  // namespace tk

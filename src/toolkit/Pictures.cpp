@@ -2,9 +2,12 @@
 
 #include "files/SafeFile.h"
 #include "toolkit/Controls.h"
+#include "toolkit/ScreenWatch.h"
 #include "toolkit/Zoom.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QImageReader>
 #include <QWidget>
@@ -109,6 +112,14 @@ std::optional<QPoint> cursorHotSpot(const QByteArray& data) {
   return QPoint(u16(10), u16(12));
 }
 
+// A pointer is drawn in the screen's own pixels, whatever ratio the desktop scales the windows
+// by: its size follows the zoom times that ratio.
+double pointerScale() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return zoom();
+  const QScreen* screen = ScreenWatch::instance().mainScreen();
+  return zoom() * (screen ? screen->devicePixelRatio() : 1.0);
+}
+
 std::optional<QCursor> readCursor(const QString& path) {
   const auto data = readSmallFile(path);
   if (!data) return std::nullopt;
@@ -117,8 +128,8 @@ std::optional<QCursor> readCursor(const QString& path) {
   QPoint hot = cursorHotSpot(*data).value_or(QPoint(0, 0));
   hot.setX(std::clamp(hot.x(), 0, image.width() - 1));
   hot.setY(std::clamp(hot.y(), 0, image.height() - 1));
-  if (zoom() != 1) {
-    const int side = standardPointerSize(std::max(image.width(), image.height()) * zoom());
+  if (const double pixels = pointerScale(); pixels != 1) {
+    const int side = standardPointerSize(std::max(image.width(), image.height()) * pixels);
     const double scale = double(side) / std::max(image.width(), image.height());
     // A picture far wider than tall (or taller than wide) keeps at least one pixel across.
     image = image.scaled(QSize(std::max(1, int(std::lround(image.width() * scale))),

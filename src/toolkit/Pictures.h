@@ -29,8 +29,10 @@ bool loadPicture(Image* image, const QString& path);
 std::optional<QPoint> cursorHotSpot(const QByteArray& data);
 
 // A pointer from a cursor file (its own hot spot) or an icon (hot spot top-left), scaled to the
-// standard pointer size nearest its size at the zoom.
+// standard pointer size nearest its size at pointerScale(), in device pixels.
 std::optional<QCursor> readCursor(const QString& path);
+// The zoom times the main screen's device-pixel ratio.
+double pointerScale();
 
 // The standard pointer size (32, 48, 64, 96 or 128 pixels) nearest `pixels`.
 int standardPointerSize(double pixels);

@@ -2,6 +2,7 @@
 
 #include "platform/ControlBox.h"
 #include "platform/TaskBar.h"
+#include "toolkit/ScreenWatch.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -41,9 +42,7 @@ class Cover : public QWidget {
 }  // namespace
 
 ScreenCovers::ScreenCovers(QColor colour) : colour_(colour) {
-  connect(qGuiApp, &QGuiApplication::screenAdded, this, &ScreenCovers::cover);
-  connect(qGuiApp, &QGuiApplication::screenRemoved, this, &ScreenCovers::cover);
-  connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &ScreenCovers::cover);
+  connect(&ScreenWatch::instance(), &ScreenWatch::ScreensChanged, this, &ScreenCovers::cover);
   cover();
 }
 
@@ -51,7 +50,7 @@ ScreenCovers::~ScreenCovers() = default;
 
 void ScreenCovers::cover() {
   covers_.clear();
-  const QScreen* main = QGuiApplication::primaryScreen();
+  const QScreen* main = ScreenWatch::instance().mainScreen();
   for (QScreen* screen : QGuiApplication::screens()) {
     if (screen == main) continue;
     covers_.push_back(std::make_unique<Cover>(screen, colour_));

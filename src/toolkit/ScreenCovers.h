@@ -2,7 +2,8 @@
 // Plain windows over every screen but the main one, where the program's windows are: with
 // two monitors the child finds only an empty surface in the board's colour on the other
 // one, where a click does nothing. They take no keyboard focus, so typing stays with the
-// board. Re-done whenever a screen is added or removed.
+// board. Re-done whenever the screens change (tk::ScreenWatch): one added or removed, one
+// resized, the windows moved to another.
 
 #include <QColor>
 #include <QObject>

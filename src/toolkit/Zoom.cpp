@@ -16,6 +16,7 @@ constexpr double leastZoom = 0.25;
 constexpr double mostZoom = 16;
 
 double chosenZoom = 0;  // 0: not decided yet
+bool fixedZoom = false;  // chosen by the command line or the environment
 
 bool acceptable(double factor) { return factor >= leastZoom && factor <= mostZoom; }
 
@@ -24,10 +25,7 @@ double screenZoom() {
                               ? QGuiApplication::primaryScreen()
                               : nullptr;
   if (!screen) return 1;
-  const QSize size = screen->geometry().size();
-  const double factor = std::min(double(size.width()) / designPixels.width(),
-                                 double(size.height()) / designPixels.height());
-  return acceptable(factor) ? factor : 1;
+  return zoomFor(screen->geometry().size());
 }
 
 }  // namespace
@@ -36,13 +34,35 @@ double zoom() {
   if (chosenZoom == 0) {
     bool ok = false;
     const double fromEnvironment = qEnvironmentVariable("TIKKO_ZOOM").toDouble(&ok);
-    chosenZoom = ok && acceptable(fromEnvironment) ? fromEnvironment : screenZoom();
+    fixedZoom = ok && acceptable(fromEnvironment);
+    chosenZoom = fixedZoom ? fromEnvironment : screenZoom();
   }
   return chosenZoom;
 }
 
 void setZoom(double factor) {
-  if (acceptable(factor)) chosenZoom = factor;
+  if (!acceptable(factor)) return;
+  chosenZoom = factor;
+  fixedZoom = true;
+}
+
+double zoomFor(QSize size) {
+  const double factor = std::min(double(size.width()) / designPixels.width(),
+                                 double(size.height()) / designPixels.height());
+  if (acceptable(factor)) return factor;
+  return factor > mostZoom ? mostZoom : leastZoom;
+}
+
+bool followScreenSize(QSize size) {
+  const double before = zoom();
+  if (fixedZoom) return false;
+  chosenZoom = zoomFor(size);
+  return chosenZoom != before;
+}
+
+double grownUpScale(double devicePixelRatio) {
+  if (devicePixelRatio > 1) return 1;
+  return std::max(1.0, zoom() / 2);
 }
 
 bool takeZoomArgument(const QStringList& arguments) {

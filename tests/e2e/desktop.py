@@ -7,6 +7,7 @@ Every wait polls a condition with a generous deadline; nothing sleeps for correc
 import os
 import re
 import shutil
+import signal
 import subprocess
 import time
 
@@ -15,6 +16,19 @@ import numpy as np
 TOOLS = ("xdotool", "openbox", "import", "convert", "identify", "xwininfo", "xprop", "fc-match")
 
 TWIPS_PER_PIXEL = 15
+
+# The desktops the scenarios run under, each with its stock settings: the window manager's
+# command, its panel's (None where the window manager draws its own task bar, or has none),
+# and whether it needs a session bus.
+DESKTOPS = {
+    "openbox": (["openbox", "--config-file", "/etc/xdg/openbox/rc.xml"], ["tint2"], False),
+    "xfwm4": (["xfwm4"], ["xfce4-panel"], True),
+    "icewm": (["icewm"], None, False),
+    "fluxbox": (["fluxbox"], None, False),
+    "metacity": (["metacity"], None, True),
+    "mutter": (["mutter", "--x11"], None, True),
+    "kwin": (["kwin_x11"], None, True),
+}
 
 
 class Failure(AssertionError):
@@ -140,35 +154,62 @@ class Desktop:
         self.scenario = scenario
         self.shots = 0
         self.wm = None
+        self.panel = None
+        self.bus_pid = None
         os.makedirs(screens_dir, exist_ok=True)
 
     # ---- the window manager -------------------------------------------------
 
-    def start_window_manager(self):
+    def start_window_manager(self, name=None):
+        """Starts the desktop `name` of DESKTOPS (a window manager and its panel) with its
+        stock settings, and waits until it manages the screen and its panel shows; without a
+        name, openbox alone."""
         home = os.path.join(self.workdir, "home")
         os.makedirs(home, exist_ok=True)
-        env = dict(os.environ, HOME=home)
-        config = "/etc/xdg/openbox/rc.xml"  # the stock configuration, whatever the user has
-        args = ["openbox"] + (["--config-file", config] if os.path.exists(config) else [])
-        self.wm_log = open(os.path.join(self.workdir, "openbox.log"), "w")
-        self.wm = subprocess.Popen(args, env=env, stdout=self.wm_log, stderr=subprocess.STDOUT)
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+        wm, panel, needs_bus = DESKTOPS[name] if name else (DESKTOPS["openbox"][0], None, False)
+        name = name or "openbox"
+        if needs_bus:
+            # A session bus of the desktop's own, never the program's.
+            out = run("dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1")
+            address, pid = out.split()[:2]
+            self.bus_pid = int(pid)
+            env["DBUS_SESSION_BUS_ADDRESS"] = address
+        if name == "xfwm4":
+            # The panel's own default, as its first-start dialog's "Use default config" gives.
+            channels = os.path.join(home, ".config", "xfce4", "xfconf", "xfce-perchannel-xml")
+            os.makedirs(channels, exist_ok=True)
+            shutil.copy("/etc/xdg/xfce4/panel/default.xml", os.path.join(channels, "xfce4-panel.xml"))
+        self.wm_log = open(os.path.join(self.workdir, "desktop.log"), "w")
+        self.wm = subprocess.Popen(wm, env=env, stdout=self.wm_log, stderr=subprocess.STDOUT)
 
         def running():
             if self.wm.poll() is not None:
-                raise DisplayUnavailable("openbox could not start on %s: %s" % (
-                    os.environ.get("DISPLAY"), open(self.wm_log.name).read().strip()))
+                raise DisplayUnavailable("%s could not start on %s: %s" % (
+                    name, os.environ.get("DISPLAY"), open(self.wm_log.name).read().strip()[-2000:]))
             out = run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check_rc=False)
             return "window id" in out
-        wait_for(running, 30, "openbox to manage the screen")
+        wait_for(running, 60, "%s to manage the screen" % name)
+        if panel:
+            self.panel = subprocess.Popen(panel, env=env, stdout=self.wm_log, stderr=subprocess.STDOUT)
+            wait_for(lambda: run("xdotool", "search", "--onlyvisible", "--class", panel[0],
+                                 check_rc=False).split(), 60, "the panel %s to show" % panel[0])
 
     def stop(self):
-        if self.wm and self.wm.poll() is None:
-            self.wm.terminate()
+        for process in (self.panel, self.wm):
+            if process and process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        if self.bus_pid:
             try:
-                self.wm.wait(10)
-            except subprocess.TimeoutExpired:
-                self.wm.kill()
-                self.wm.wait()
+                os.kill(self.bus_pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            self.bus_pid = None
 
     # ---- windows ------------------------------------------------------------
 

@@ -900,3 +900,191 @@ def zoom(session):
                           % (design_width, seen.get("it"), z, want))
     if label == "1920x1080":
         d.save(shot, "chalkboard-" + label)
+
+
+# ---- staying put on every desktop ----------------------------------------------------
+
+# The scenarios run once under each desktop of desktop.DESKTOPS, all at once.
+EVERY_DESKTOP = {"stays-put"}
+SCREENS["stays-put"] = "-screen 0 1920x1080x24"
+
+
+def held_for_us():
+    """Whether the keyboard and the pointer are held: another client tries to grab each, as
+    a window manager's binding would, and lets go at once of what it gets."""
+    from Xlib import X, display
+    dpy = display.Display()
+    root = dpy.screen().root
+    keyboard = root.grab_keyboard(False, X.GrabModeAsync, X.GrabModeAsync, X.CurrentTime)
+    pointer = root.grab_pointer(False, 0, X.GrabModeAsync, X.GrabModeAsync, X.NONE, X.NONE,
+                                X.CurrentTime)
+    if keyboard == X.GrabSuccess:
+        dpy.ungrab_keyboard(X.CurrentTime)
+    if pointer == X.GrabSuccess:
+        dpy.ungrab_pointer(X.CurrentTime)
+    dpy.sync()
+    dpy.close()
+    return keyboard != X.GrabSuccess, pointer != X.GrabSuccess
+
+
+def active_window():
+    out = run("xprop", "-root", "_NET_ACTIVE_WINDOW", check_rc=False)
+    found = [w for w in out.split("#", 1)[-1].replace(",", " ").split() if w.startswith("0x")]
+    return str(int(found[0], 16)) if found else None
+
+
+def wait_quiet(session, what):
+    """Waits until the program has played nothing for a quarter of a second."""
+    span = OUT_RATE // 4
+
+    def quiet():
+        end = session.tikko.output_frames()
+        return end >= span and hearing.rms(session.tikko.output(end - span, end)) < hearing.SILENT_RMS
+    wait_for(quiet, 30, "%s: the program quiet" % what)
+
+
+class Kept:
+    """One window of ours and what it must be after anything the desktop does: in front,
+    active, full screen and exactly the screen, the keyboard and the pointer held, and, on
+    the board, the next letter heard."""
+
+    LETTERS = "bcdfgklmnprstvwz"
+
+    def __init__(self, session, title, back, bare, hears_letters):
+        self.session, self.title, self.back, self.bare = session, title, back, bare
+        self.hears_letters = hears_letters
+        self.letters = 0
+        self.place = None
+
+    def check(self, what):
+        session, d = self.session, self.session.desktop
+        started = time.monotonic()
+        self.place, image = wait_front(session, self.title, self.back, self.bare,
+                                       "%s: the window in front, over the whole screen" % what)
+        h, w, _ = image.shape
+
+        seen = []
+
+        def state():
+            window = d.window(self.title)
+            states = run("xprop", "-id", window.wid, "_NET_WM_STATE", check_rc=False).strip()
+            active = active_window()
+            seen[:] = [window, "active %s" % active, states]
+            return (active == window.wid and "_NET_WM_STATE_FULLSCREEN" in states and
+                    (window.x, window.y, window.width, window.height) == (0, 0, w, h))
+        try:
+            wait_for(state, 30, "%s: the window active, full screen and exactly the screen" % what)
+        except Failure as failure:
+            raise Failure("%s (last seen: %s)" % (failure, seen))
+        back_after = time.monotonic() - started
+        wait_for(lambda: held_for_us() == (True, True), 30, "%s: keyboard and pointer held" % what)
+        if self.hears_letters:
+            letter = self.LETTERS[self.letters % len(self.LETTERS)]
+            self.letters += 1
+            # A click on the board says "oh oh": the letter comes after it.
+            wait_quiet(session, what)
+            since = session.tikko.output_frames()
+            d.type(letter)
+            wait_heard(session, load_sound(session, key_response(letter)[0]), since,
+                       "%s: the letter %s" % (what, letter))
+        print("%s: back in %.2f s" % (what, back_after))
+
+    def bare_point(self):
+        """A point of the window that holds no control: right of its design."""
+        left, top, _, _ = self.bare[0]
+        x, y = self.place.point(left, top)
+        return x + 60, y + 60
+
+
+MODIFIERS = ["alt", "ctrl+alt", "super", "alt+shift", "ctrl"]
+
+
+def mouse_gestures(session, kept):
+    """Modifier + wheel and every button over the window, and modifier + drags (a window
+    manager's move and resize)."""
+    d = session.desktop
+    for modifier in MODIFIERS:
+        x, y = kept.bare_point()
+        d.move(x, y)
+        keys = modifier.split("+")
+        args = []
+        for button in ("4", "5", "4", "5", "2", "3"):
+            args += ["keydown"] + keys + ["click", button, "keyup"] + keys[::-1]
+        run("xdotool", *args)
+        for button in ("1", "3"):
+            run("xdotool", "keydown", *keys, "mousedown", button, "mousemove_relative", "--", "150", "90",
+                "mousemove_relative", "--", "-150", "-90", "mouseup", button, "keyup", *keys[::-1])
+        d.key("Escape")  # whatever menu a press opened
+        kept.check("%s + wheel and buttons" % modifier)
+
+
+def foreign_window(session, kept, name):
+    """Another program's window mapped, and then activated as a pager or the program would."""
+    d = session.desktop
+    xterm = subprocess.Popen(["xterm", "-title", name], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        wait_for(lambda: d.window_ids("^%s$" % name, only_visible=False), 30, "the foreign window")
+        kept.check("%s mapped" % name)
+        run("wmctrl", "-a", name, check_rc=False)
+        kept.check("%s activated" % name)
+    finally:
+        xterm.terminate()
+        xterm.wait(10)
+
+
+@scenario
+def stays_put(session):
+    d = session.desktop
+    board = Kept(session, L.BOARD, L.BOARD_BACK, BOARD_BARE, hears_letters=True)
+    place = start(session)
+    board.check("the start")
+    h, w, _ = d.screenshot().shape
+
+    mouse_gestures(session, board)
+
+    # The screen's edges and corners, where auto-hiding panels and hot corners wait.
+    for x, y in [(w // 2, h - 1), (w // 2, 0), (0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)]:
+        d.move(x, y)
+        time.sleep(1.5)  # what an auto-hiding panel waits before it shows
+        board.check("the pointer resting at %d,%d" % (x, y))
+    # Clicks where the panels are: along the bottom and the top, and the top right-hand part
+    # of the menu bar, which holds no menu.
+    for y in (h - 2, h - 15):
+        args = []
+        for x in range(4, w, 40):
+            args += ["mousemove", str(x), str(y), "click", "1"]
+        run("xdotool", *args)
+    args = []
+    for x in range(place.point(L.BOARD_DESIGN[0], 0)[0], w, 40):
+        args += ["mousemove", str(x), "2", "click", "1"]
+    run("xdotool", *args)
+    d.key("Escape")
+    board.check("clicks along the bottom and top edges")
+
+    wid = d.window(L.BOARD).wid
+    for what, command in [("wmctrl -s 1", ["wmctrl", "-s", "1"]),
+                          ("wmctrl -s 0", ["wmctrl", "-s", "0"]),
+                          ("wmctrl -k on", ["wmctrl", "-k", "on"]),
+                          ("full screen removed", ["wmctrl", "-i", "-r", wid, "-b", "remove,fullscreen"])]:
+        run(*command, check_rc=False)
+        board.check(what)
+    foreign_window(session, board, "Foreign")
+    d.save(d.screenshot(), "board-kept")
+
+    # The other activity windows.
+    d.click(*board.place.centre(*L.COLORSHAPES))
+    cs = Kept(session, L.COLORS_SHAPES, L.CS_BACK, CS_BARE, hears_letters=False)
+    cs.check("Colors and Shapes shown")
+    mouse_gestures(session, cs)
+    run("wmctrl", "-s", "1", check_rc=False)
+    cs.check("wmctrl -s 1 on Colors and Shapes")
+    foreign_window(session, cs, "Foreign")
+
+    d.click(*cs.place.centre(*L.CS_GOTO_CHALKBOARD))
+    cb = Kept(session, L.CHALKBOARD, L.CB_BACK, CB_BARE, hears_letters=False)
+    cb.check("the ChalkBoard shown")
+    mouse_gestures(session, cb)
+    run("wmctrl", "-k", "on", check_rc=False)
+    cb.check("wmctrl -k on on the ChalkBoard")
+    foreign_window(session, cb, "Foreign")
+    d.save(d.screenshot(), "chalkboard-kept")

@@ -34,7 +34,9 @@ class Session:
     def __init__(self, args):
         self.args = args
         self.workdir = tempfile.mkdtemp(prefix="tikko-e2e-%s-" % args.scenario)
-        self.desktop = desktop.Desktop(self.workdir, args.screens, args.scenario)
+        shots = args.scenario + ("-" + args.desktop if args.one_desktop else "")
+        self.desktop = desktop.Desktop(self.workdir, args.screens, shots)
+        self.desktop_name = args.desktop
         self.tikko = Tikko(os.path.abspath(args.tikko), os.path.abspath(args.assets), self.workdir)
         self.assets = os.path.abspath(args.assets)
 
@@ -65,6 +67,25 @@ def under_xvfb(argv, screens):
     return 1
 
 
+def on_every_desktop(argv, screens):
+    """Runs the scenario under each desktop at once, each on an X server of its own; the
+    output of each run is printed after it, in the table's order."""
+    runs = {}
+    for name in sorted(desktop.DESKTOPS):
+        log = tempfile.TemporaryFile(mode="w+")
+        runs[name] = (log, subprocess.Popen([sys.executable, os.path.abspath(__file__)] + argv +
+                                            ["--desktop", name, "--one-desktop"],
+                                            stdout=log, stderr=subprocess.STDOUT))
+    failed = []
+    for name, (log, process) in runs.items():
+        if process.wait() != 0:
+            failed.append(name)
+        log.seek(0)
+        print("==== %s ====\n%s" % (name, log.read()))
+    print("failed on: %s" % " ".join(failed) if failed else "PASSED on every desktop")
+    return 1 if failed else 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("scenario", choices=sorted(scenarios.ALL))
@@ -72,8 +93,13 @@ def main():
     parser.add_argument("--assets", required=True)
     parser.add_argument("--screens", required=True)
     parser.add_argument("--inside", metavar="STARTED", help="already under xvfb-run: touch this")
+    parser.add_argument("--desktop", choices=sorted(desktop.DESKTOPS),
+                        help="the window manager and panel to run under (openbox alone without)")
+    parser.add_argument("--one-desktop", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()
     if not args.inside:
+        if args.scenario in scenarios.EVERY_DESKTOP and not args.one_desktop:
+            return on_every_desktop(sys.argv[1:], scenarios.SCREENS.get(args.scenario, SCREEN))
         if args.scenario != "zoom":
             return under_xvfb(sys.argv[1:], scenarios.SCREENS.get(args.scenario, SCREEN))
         # The zoom scenario runs once on each screen size of its table, each its own X server.
@@ -88,7 +114,7 @@ def main():
     session = Session(args)
     passed = False
     try:
-        session.desktop.start_window_manager()
+        session.desktop.start_window_manager(args.desktop)
     except desktop.DisplayUnavailable as failure:
         print(failure)
         session.close(keep=False)

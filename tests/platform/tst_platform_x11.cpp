@@ -1,6 +1,6 @@
 // The key lock and the task bar on a real X server: run under xvfb-run (see CMakeLists.txt).
-// Whether the keyboard is grabbed is asked as another program would: a second X client tries
-// to grab it. Keys are typed with xdotool, as a person types them.
+// Whether the keyboard and the pointer are grabbed is asked as another program would: a second
+// X client tries to grab them. Keys are typed and clicks made with xdotool, as a person does.
 #include "app/BoardWindow.h"
 #include "app/TitleWindow.h"
 #include "board/BoardDir.h"
@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,25 +25,38 @@
 
 namespace {
 
-// Another client's attempt to grab the keyboard; it lets go at once when it gets it.
-bool anotherClientCanGrab() {
+// What this program holds, asked as another client would: it tries to grab the keyboard and
+// the pointer, and lets go at once of what it gets.
+enum class Held { nothing, keyboardOnly, pointerOnly, both };
+
+Held heldByUs() {
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(c)) {
     xcb_disconnect(c);
     qFatal("no X server to probe");
   }
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(
+  xcb_grab_keyboard_reply_t* keyboard = xcb_grab_keyboard_reply(
       c, xcb_grab_keyboard(c, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
-  const bool grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
-  std::free(reply);
-  if (grabbed) {
-    xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-  }
+  xcb_grab_pointer_reply_t* pointer = xcb_grab_pointer_reply(
+      c, xcb_grab_pointer(c, 0, root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
+                          XCB_CURRENT_TIME), nullptr);
+  const bool keyboardFree = keyboard && keyboard->status == XCB_GRAB_STATUS_SUCCESS;
+  const bool pointerFree = pointer && pointer->status == XCB_GRAB_STATUS_SUCCESS;
+  std::free(keyboard);
+  std::free(pointer);
+  if (keyboardFree) xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+  if (pointerFree) xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   xcb_disconnect(c);
-  return grabbed;
+  if (keyboardFree && pointerFree) return Held::nothing;
+  if (keyboardFree) return Held::pointerOnly;
+  if (pointerFree) return Held::keyboardOnly;
+  return Held::both;
 }
+
+bool lockHeld() { return heldByUs() == Held::both; }
+bool lockFree() { return heldByUs() == Held::nothing; }
 
 // Everything this program has asked of the X server has been done, and what it answered
 // has been handled.
@@ -66,7 +80,7 @@ int holdTheLock(int argc, char** argv) {
   platform::setKeyLock(true, &window);
   QTimer ready;
   QObject::connect(&ready, &QTimer::timeout, [&] {
-    if (!anotherClientCanGrab()) {
+    if (lockHeld()) {
       ready.stop();
       std::fputs("locked\n", stdout);
       std::fflush(stdout);
@@ -108,6 +122,7 @@ class PlatformX11Test : public QObject {
 
   void startUpTakesTheGrab();
   void keysStillReachTheBox();
+  void clicksStillReachOurWindow();
   void popupMenuGivesTheGrabBack();
   void closingTheBoardKeepsTheLock();
   void clearingTheLockReleases();
@@ -124,7 +139,7 @@ class PlatformX11Test : public QObject {
 void PlatformX11Test::initTestCase() {
   QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
   useManualAudio();
-  QVERIFY(anotherClientCanGrab());
+  QVERIFY(lockFree());
 }
 
 void PlatformX11Test::cleanup() {
@@ -145,12 +160,12 @@ BoardWindow& PlatformX11Test::startBoard() {
 void PlatformX11Test::startUpTakesTheGrab() {
   startBoard();
   QVERIFY(platform::keyLockSet());
-  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(lockHeld(), 10000);
 }
 
 void PlatformX11Test::keysStillReachTheBox() {
   BoardWindow& board = startBoard();
-  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(lockHeld(), 10000);
   QTRY_VERIFY_WITH_TIMEOUT(board.isActiveWindow(), 10000);
   typeKey("b");
   QTRY_COMPARE_WITH_TIMEOUT(find<tk::Label>(board, "Label1")->caption(), QStringLiteral("B b"), 10000);
@@ -159,16 +174,35 @@ void PlatformX11Test::keysStillReachTheBox() {
   QCOMPARE(find<tk::TextBox>(board, "Text1")->text(), QString());
 }
 
+// The pointer is held with the keyboard, and a click on a window of ours still arrives there.
+void PlatformX11Test::clicksStillReachOurWindow() {
+  QWidget window;
+  auto* button = new QPushButton(QStringLiteral("press"), &window);
+  button->setGeometry(50, 50, 100, 40);
+  window.resize(200, 200);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  platform::setKeyLock(true, &window);
+  QTRY_VERIFY_WITH_TIMEOUT(lockHeld(), 10000);
+  QSignalSpy clicked(button, &QPushButton::clicked);
+  const QPoint centre = button->mapToGlobal(button->rect().center());
+  QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("mousemove"), QString::number(centre.x()),
+                              QString::number(centre.y()), QStringLiteral("click"), QStringLiteral("1")}),
+           0);
+  QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 1, 10000);
+}
+
 // Qt grabs the keyboard for a popup menu and lets go as it closes, which ends our grab too.
 void PlatformX11Test::popupMenuGivesTheGrabBack() {
   BoardWindow& board = startBoard();
-  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(lockHeld(), 10000);
   QTRY_VERIFY_WITH_TIMEOUT(board.isActiveWindow(), 10000);
   find<QMenu>(board, "Helpmenu")->popup(board.mapToGlobal(QPoint(40, 40)));
   QTRY_VERIFY_WITH_TIMEOUT(find<QMenu>(board, "Helpmenu")->isVisible(), 10000);
   find<QMenu>(board, "Helpmenu")->hide();
   settle();
-  QVERIFY(!anotherClientCanGrab());
+  QVERIFY(lockHeld());
   QTRY_VERIFY_WITH_TIMEOUT(board.isActiveWindow(), 10000);
   typeKey("c");
   QTRY_COMPARE_WITH_TIMEOUT(find<tk::Label>(board, "Label1")->caption(), QStringLiteral("C c"), 10000);
@@ -177,22 +211,22 @@ void PlatformX11Test::popupMenuGivesTheGrabBack() {
 // The board's window goes, the title window comes back: the grab moves to it.
 void PlatformX11Test::closingTheBoardKeepsTheLock() {
   BoardWindow& board = startBoard();
-  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(lockHeld(), 10000);
   board.unload();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   settle();
   QVERIFY(platform::keyLockSet());
-  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(lockHeld(), 10000);
 }
 
 void PlatformX11Test::clearingTheLockReleases() {
   BoardWindow& board = startBoard();
-  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(lockHeld(), 10000);
   platform::setKeyLock(false);
   QVERIFY(!platform::keyLockSet());
-  QVERIFY(anotherClientCanGrab());
+  QVERIFY(lockFree());
   platform::setKeyLock(true, &board);
-  QVERIFY(!anotherClientCanGrab());
+  QVERIFY(lockHeld());
 }
 
 // However the process ends, the X server ends its grab.
@@ -202,10 +236,10 @@ void PlatformX11Test::processEndReleasesTheGrab() {
   QVERIFY(child.waitForStarted());
   QByteArray said;
   QTRY_VERIFY_WITH_TIMEOUT((said += child.readAllStandardOutput()).contains("locked"), 20000);
-  QVERIFY(!anotherClientCanGrab());
+  QVERIFY(lockHeld());
   child.kill();
   QVERIFY(child.waitForFinished());
-  QTRY_VERIFY_WITH_TIMEOUT(anotherClientCanGrab(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(lockFree(), 10000);
 }
 
 // The states the window manager reads from a window of ours, as another client reads them.
@@ -274,7 +308,7 @@ void PlatformX11Test::volumeProgramGetsTheKeys() {
   const platform::StartedProgram started = platform::startProgram(program);
   QCOMPARE(started.status, platform::StartStatus::Started);
   QTRY_VERIFY_WITH_TIMEOUT(!board.isActiveWindow(), 20000);
-  QTRY_VERIFY_WITH_TIMEOUT(anotherClientCanGrab(), 10000);  // the grab was let go
+  QTRY_VERIFY_WITH_TIMEOUT(lockFree(), 10000);  // the grab was let go
 
   QSignalSpy boardHeard(find<tk::TextBox>(board, "Text1"), &QLineEdit::textChanged);
   QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(typed) || (typeKey("x"), false), 10000);  // it listens
@@ -287,7 +321,7 @@ void PlatformX11Test::volumeProgramGetsTheKeys() {
   QVERIFY(platform::activateProgram(started.taskId));
   platform::closeProgram(started.taskId);
   QTRY_VERIFY_WITH_TIMEOUT(board.isActiveWindow(), 20000);
-  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(lockHeld(), 10000);
   typeKey("d");
   QTRY_COMPARE_WITH_TIMEOUT(find<tk::Label>(board, "Label1")->caption(), QStringLiteral("D d"), 10000);
 }
@@ -308,7 +342,7 @@ void PlatformX11Test::xwaylandIsAskedToLetTheGrabThrough() {
   xcb_flush(c);
 
   BoardWindow& board = startBoard();
-  QTRY_VERIFY_WITH_TIMEOUT(!anotherClientCanGrab(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(lockHeld(), 10000);
   std::vector<xcb_window_t> named;
   QTRY_VERIFY_WITH_TIMEOUT(([&] {
     while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
