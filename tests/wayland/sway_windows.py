@@ -62,8 +62,10 @@ class Scenario:
                               check=check_rc, stdout=subprocess.DEVNULL).returncode == 0
 
     def wait_front(self, name, what, timeout=30):
+        start = time.monotonic()
         wait_for(lambda: self.session.focused() == (name, True), timeout,
                  "%s: %r in front and full screen (sway has %r)" % (what, name, self.session.focused()))
+        print("%s: %r in front and full screen after %.2f s" % (what, name, time.monotonic() - start))
         time.sleep(0.3)  # drawn, for the next click
 
     def click(self, rect, menu_bar=True):
