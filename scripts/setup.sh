@@ -31,8 +31,9 @@ test_packages=(
   # tests: the desktops families use, with their panels, a private session bus for them, a
   # pager's requests and a foreign window (the desktop matrix scenario)
   tint2 xfwm4 xfce4-panel icewm fluxbox metacity mutter kwin-x11 dbus-daemon wmctrl xterm
-  # tests: a Wayland compositor with key bindings, and keys sent to it
-  sway wtype
+  # tests: Wayland compositors (sway with key bindings and its Xwayland, weston, KWin, GNOME's
+  # mutter above, on a private session bus driven through D-Bus), and keys sent to them
+  sway wtype xwayland weston kwin-wayland python3-dbus
   # reliability: fuzzing with clang's libFuzzer, and the read-only test's private mounts
   clang libclang-rt-14-dev util-linux
   # whole-program benchmark (bench/whole): X events, damage and XTEST from Python

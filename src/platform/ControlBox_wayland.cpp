@@ -1,5 +1,8 @@
 // Wayland: the window asks the compositor for the full-screen state (xdg-shell), in which
-// it covers its output and neither the compositor nor Qt draws a title bar or buttons.
+// it covers its output and the compositor draws no title bar or buttons. Where the compositor
+// leaves the frame to the client (mutter, weston), Qt draws a title bar of its own until the
+// full-screen state arrives, and the window's size is taken with that frame's share cut off:
+// the window has no frame at all, so that its size is the output's from the first showing on.
 #include "platform/ControlBoxVariants.h"
 
 #include <QWindow>
@@ -7,7 +10,9 @@
 namespace platform::wayland {
 
 void removeControlBox(QWindow* window) {
-  if (window) window->setWindowStates(window->windowStates() | Qt::WindowFullScreen);
+  if (!window) return;
+  window->setFlag(Qt::FramelessWindowHint);
+  window->setWindowStates(window->windowStates() | Qt::WindowFullScreen);
 }
 
 }  // namespace platform::wayland

@@ -34,12 +34,13 @@
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 
 namespace platform::x11 {
@@ -257,15 +258,12 @@ Grab* grab() {
 
 }  // namespace
 
+// Xwayland names its RandR outputs XWAYLAND0, XWAYLAND1, ... (it offers no X extension of
+// its own to ask for), and Qt names each screen after its output.
 bool underXwayland() {
-  xcb_connection_t* c = connection();
-  if (!c) return false;
-  static const char name[] = "XWAYLAND";
-  xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
-      c, xcb_query_extension(c, std::uint16_t(std::strlen(name)), name), nullptr);
-  const bool present = reply && reply->present;
-  std::free(reply);
-  return present;
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  return std::any_of(screens.begin(), screens.end(),
+                     [](const QScreen* s) { return s->name().startsWith(QLatin1String("XWAYLAND")); });
 }
 
 bool setKeyLock(bool on, QWidget* window) {

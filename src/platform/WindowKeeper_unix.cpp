@@ -8,11 +8,19 @@
 namespace platform {
 
 void keepWindow(QWindow* window) {
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) x11::keepWindow(window);
+  const QString session = QGuiApplication::platformName();
+  if (session == QLatin1String("xcb"))
+    x11::keepWindow(window);
+  else if (session.startsWith(QLatin1String("wayland")))
+    wayland::keepWindow(window);
 }
 
 void releaseWindow(QWindow* window) {
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) x11::releaseWindow(window);
+  const QString session = QGuiApplication::platformName();
+  if (session == QLatin1String("xcb"))
+    x11::releaseWindow(window);
+  else if (session.startsWith(QLatin1String("wayland")))
+    wayland::releaseWindow(window);
 }
 
 }  // namespace platform

@@ -365,17 +365,13 @@ void Form::followScreens() {
   screensFollowed();
 }
 
-// A close that the window system asks for (the window manager's close button or its
-// keyboard shortcut, a close message from any other program) is refused: the program's
-// windows go only the ways the program itself offers.
-void Form::closeEvent(QCloseEvent* e) {
-  if (e->spontaneous()) {
-    e->ignore();
-    return;
-  }
-  e->accept();
-  if (!unloading_) unload();
-}
+// A window goes only by the program's own steps (unload()), never by a close, whoever asks
+// for it: the window manager's close button or shortcut, a close message from another
+// program, a compositor's close (an overview's click, `swaymsg kill`). Qt's wayland plugin
+// passes the compositor's request on as QWindow::close(), the very call the program would
+// make itself, so a close cannot be told apart by where it seems to come from: none is
+// granted, and unload() asks for none.
+void Form::closeEvent(QCloseEvent* e) { e->ignore(); }
 
 // Nothing may minimise a window of ours (the window manager's "show the desktop" key, a
 // minimise message from another program): it comes back at once, and the window that was

@@ -110,9 +110,10 @@ class Form : public QMainWindow {
   void followScreens();
 
   // The window set's side. load() runs the load handler once, right after construction;
-  // unload() runs the unload handler, hides the window and deletes it later (closing the
-  // window does the same). `detached` runs once, at the unload or when the window is destroyed,
-  // so that the next use loads a fresh one.
+  // unload() runs the unload handler, hides the window and deletes it later; it is the only
+  // way a window goes (a close asked of it by anyone, QWidget::close() included, is refused).
+  // `detached` runs once, at the unload or when the window is destroyed, so that the next use
+  // loads a fresh one.
   void load();
   void unload();
   void setDetached(std::function<void()> detached) { detach_ = std::move(detached); }

@@ -347,7 +347,7 @@ class TestSettings : public QObject {
         [&] {
           // A closed board is deleted while events are handled.
           if (closeBoard)
-            board->close();
+            board->unload();
           else
             doubleClick(find<tk::Label>(board, "Goodbye"));
         },

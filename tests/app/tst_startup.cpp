@@ -241,7 +241,7 @@ void StartupTest::goToTikko() {
 void StartupTest::closingTheBoard() {
   QPointer<BoardWindow> board = &start();
   QVERIFY(board->slot(1)->isOpen());
-  board->close();
+  board->unload();
   QVERIFY(board);  // deleted later
   for (int n = 1; n <= 42; ++n) QVERIFY2(!board->slot(n)->isOpen(), qPrintable(QString::number(n)));
   QVERIFY(platform::keyLockSet());
@@ -295,7 +295,7 @@ void StartupTest::titleGoesWhileCovered() {
       board.hide();
       break;
     case Uncover::CloseBoard:
-      board.close();
+      board.unload();
       break;
     case Uncover::CloseColorsAndShapes:
       emit find<tk::Label>(board, "colorshapes")->Click();
@@ -305,7 +305,7 @@ void StartupTest::titleGoesWhileCovered() {
       // The hidden board gives back its native window too, and stays loaded as it was.
       QVERIFY(released(board));
       QVERIFY(windows().isLoaded(tk::WindowId::Board) && board.slot(1)->isOpen());
-      windows().colorsShapes().close();
+      windows().colorsShapes().unload();
       break;
     case Uncover::CloseChalkBoard:
       emit find<tk::Label>(board, "colorshapes")->Click();
@@ -313,7 +313,7 @@ void StartupTest::titleGoesWhileCovered() {
       QTRY_VERIFY(onScreen(windows().chalkBoard()));
       runQueued();
       QVERIFY(released(title));
-      windows().chalkBoard().close();
+      windows().chalkBoard().unload();
       break;
   }
   QTRY_VERIFY(onScreen(title));

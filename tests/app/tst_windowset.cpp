@@ -1,5 +1,5 @@
 // The window set: each window made and loaded at its first use, once; made afresh after an
-// unload or a close; the activity windows known as such, also while they unload.
+// unload, and never closed; the activity windows known as such, also while they unload.
 #include "support/Windows.h"
 #include "toolkit/Form.h"
 
@@ -25,8 +25,8 @@ class WindowSetTest : public QObject {
 
   void loadsOnceAndAfreshAfterUnload();
   void loadsOnceAndAfreshAfterUnload_data() { eachWindow_data(); }
-  void closingUnloads();
-  void closingUnloads_data() { eachWindow_data(); }
+  void closeIsRefused();
+  void closeIsRefused_data() { eachWindow_data(); }
   void activityWindows();
   void activityWindows_data() { eachWindow_data(); }
   void readMeLoadsAfresh();
@@ -63,16 +63,16 @@ void WindowSetTest::loadsOnceAndAfreshAfterUnload() {
   QCOMPARE(windows().ifLoaded(id), &again);
 }
 
-void WindowSetTest::closingUnloads() {
+// A close asked of the native window, as Qt passes on a compositor's close request.
+void WindowSetTest::closeIsRefused() {
   QFETCH(tk::WindowId, id);
   QPointer<tk::Form> form = &windows().window(id);
   form->show();
-  QVERIFY(form->close());
-  QVERIFY(!windows().isLoaded(id));
+  QVERIFY(!form->windowHandle()->close());
   deleteUnloaded();
-  QVERIFY(form.isNull());
-  QVERIFY(&windows().window(id) != nullptr);
-  QVERIFY(windows().isLoaded(id));
+  QVERIFY(form);
+  QVERIFY(form->isVisible());
+  QCOMPARE(windows().ifLoaded(id), form.data());
 }
 
 // The title follows the activity windows' showing and hiding, the hide of their unloading

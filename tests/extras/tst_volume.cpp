@@ -289,7 +289,7 @@ class VolumeTest : public QObject {
     find<QAction>(board, "Volumeon")->trigger();
     clickLabel(find<tk::Label>(board, "volume"));
     QTRY_COMPARE(mixer.starts().size(), 1);
-    QTimer::singleShot(50, &board, [&] { board.close(); });
+    QTimer::singleShot(50, &board, [&] { board.unload(); });
     clickLabel(find<tk::Label>(board, "volume"));
     QVERIFY(!windows().isLoaded(tk::WindowId::Board));
     QCOMPARE(mixer.runningCount(), 0);

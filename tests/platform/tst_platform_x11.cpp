@@ -230,7 +230,7 @@ void PlatformX11Test::popupMenuGivesTheGrabBack() {
 void PlatformX11Test::closingTheBoardKeepsTheLock() {
   BoardWindow& board = startBoard();
   QTRY_VERIFY_WITH_TIMEOUT(lockHeld(), 10000);
-  board.close();
+  board.unload();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   settle();
   QVERIFY(platform::keyLockSet());

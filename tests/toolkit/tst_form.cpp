@@ -70,7 +70,8 @@ class FormTest : public QObject {
 
   void getLoadsOnce();
   void unloadedWindowLoadsAfresh();
-  void closingUnloadsOnce();
+  void closeIsRefused_data();
+  void closeIsRefused();
   void showAndHideAreWatched();
   void sizeRequest_data();
   void sizeRequest();
@@ -118,12 +119,25 @@ void FormTest::unloadedWindowLoadsAfresh() {
   QCOMPARE(Probe::unloads, 2);
 }
 
-void FormTest::closingUnloadsOnce() {
+void FormTest::closeIsRefused_data() {
+  QTest::addColumn<bool>("nativeWindow");
+  QTest::newRow("the widget's close") << false;
+  // How Qt's wayland plugin passes a compositor's close request on.
+  QTest::newRow("the native window's close") << true;
+}
+
+// Nobody closes a window of ours: it stays on the screen and loaded, its unload handler not run.
+void FormTest::closeIsRefused() {
+  QFETCH(bool, nativeWindow);
   Probe& form = startProbe();
   QVERIFY(form.isVisible());
-  QVERIFY(form.close());
-  QVERIFY(!(current != nullptr));
-  form.close();
+  QVERIFY(!(nativeWindow ? form.windowHandle()->close() : form.close()));
+  QCoreApplication::processEvents();
+  deleteUnloaded();
+  QVERIFY(current == &form);
+  QVERIFY(form.isVisible());
+  QVERIFY(form.windowHandle()->handle());
+  QCOMPARE(Probe::unloads, 0);
   unloadProbe();
   QCOMPARE(Probe::unloads, 1);
 }

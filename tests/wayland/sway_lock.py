@@ -38,6 +38,23 @@ COMBOS = {
 }
 
 
+def test_user():
+    """The unprivileged user, made at its first use. The Wayland tests run side by side: one
+    that finds another making the user (its useradd fails, the files locked or the user
+    there) waits for it."""
+    deadline = time.monotonic() + 30
+    while True:
+        try:
+            return pwd.getpwnam(USER)
+        except KeyError:
+            pass
+        made = subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", USER],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        if made.returncode != 0:
+            check(time.monotonic() < deadline, "the test's user could not be made: %s" % made.stderr.strip())
+            time.sleep(0.5)
+
+
 class Session:
     def __init__(self, workdir):
         self.workdir = workdir
@@ -48,12 +65,7 @@ class Session:
         os.chmod(self.runtime, 0o700)
         self.as_user = []
         if os.getuid() == 0:
-            try:
-                pwd.getpwnam(USER)
-            except KeyError:
-                subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", USER],
-                               check=True)
-            entry = pwd.getpwnam(USER)
+            entry = test_user()
             for root, dirs, files in os.walk(workdir):
                 for name in [root] + [os.path.join(root, n) for n in dirs + files]:
                     os.chown(name, entry.pw_uid, entry.pw_gid)
@@ -64,10 +76,10 @@ class Session:
                         WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
         self.sway = None
 
-    def start_sway(self):
+    def start_sway(self, extra_config=""):
         config = os.path.join(self.workdir, "sway.config")
         with open(config, "w") as f:
-            f.write("output HEADLESS-1 resolution 1280x1024\n")
+            f.write("output HEADLESS-1 resolution 1280x1024\n" + extra_config)
             for name, (binding, _) in COMBOS.items():
                 f.write("bindsym %s exec touch %s\n" % (binding, os.path.join(self.markers, name)))
         os.chmod(config, 0o644)
@@ -113,24 +125,51 @@ class Session:
             self.sway.wait(10)
 
 
-def start_tikko(session, args):
+def start_tikko(session, args, platform="wayland", subdir="t", **extra_env):
     # A copy of the program, which the test's user can run wherever the build lies.
     exe = os.path.join(session.workdir, "tikko")
     shutil.copy(args.tikko, exe)
-    tikko = Tikko(exe, os.path.abspath(args.assets), session.workdir + "/t")
+    tikko = Tikko(exe, os.path.abspath(args.assets), os.path.join(session.workdir, subdir))
     if session.as_user:
         entry = pwd.getpwnam(USER)
         os.chown(exe, entry.pw_uid, entry.pw_gid)
-        for root, dirs, files in os.walk(session.workdir + "/t"):
+        for root, dirs, files in os.walk(tikko.workdir):
             for name in [root] + [os.path.join(root, n) for n in dirs + files]:
                 os.chown(name, entry.pw_uid, entry.pw_gid)
-    env = dict(session.env, QT_QPA_PLATFORM="wayland", SDL_AUDIODRIVER="disk", WAYLAND_DEBUG=os.environ.get("TIKKO_WAYLAND_DEBUG", ""),
-               
+    env = dict(session.env, QT_QPA_PLATFORM=platform, SDL_AUDIODRIVER="disk",
+               WAYLAND_DEBUG=os.environ.get("TIKKO_WAYLAND_DEBUG", ""),
                SDL_DISKAUDIOFILE=tikko.out_path, SDL_DISKAUDIOFILEIN=tikko.in_path)
+    env.update(extra_env)
     tikko.log = open(tikko.log_path, "w")
     tikko.proc = subprocess.Popen(session.as_user + [tikko.exe], cwd=tikko.progdir, env=env,
                                   stdout=tikko.log, stderr=subprocess.STDOUT)
     return tikko
+
+
+def wait_heard(session, tikko, assets, letter):
+    """Types the letter on the board until its sound has come out of the speakers."""
+    since = tikko.output_frames()
+    session.wtype(letter, letter, letter)
+    samples, rate = hearing.read_wav(os.path.join(assets, letter + ".WAV"))
+    need = since + int(len(samples) * OUT_RATE / rate) + OUT_RATE // 10
+    best = [0.0]
+    typed = [time.monotonic()]
+
+    def heard():
+        tikko.ensure_alive()
+        if time.monotonic() - typed[0] > 5:  # a new keyboard's first keys may be lost
+            session.wtype(letter)
+            typed[0] = time.monotonic()
+        out = tikko.output(since)
+        if since + len(out) < need:
+            return False
+        best[0] = hearing.find(out, OUT_RATE, samples, rate)[0]
+        return best[0] >= hearing.HEARD
+    try:
+        wait_for(heard, 30, "the letter %s heard" % letter)
+    except Failure as failure:
+        raise Failure("%s (best likeness %.2f, %d frames played since it was typed)"
+                      % (failure, best[0], tikko.output_frames() - since))
 
 
 def each_binding_fires(session, what):
@@ -171,24 +210,7 @@ def run(args):
             tikko.ensure_alive()
 
         # Typing still reaches the board: the letter is heard.
-        since = tikko.output_frames()
-        session.wtype("a", "a", "a")
-        samples, rate = hearing.read_wav(os.path.join(args.assets, "a.WAV"))
-        need = since + int(len(samples) * OUT_RATE / rate) + OUT_RATE // 10
-        best = [0.0]
-        typed = [time.monotonic()]
-
-        def heard():
-            tikko.ensure_alive()
-            if time.monotonic() - typed[0] > 5:  # a new keyboard's first keys may be lost
-                session.wtype("a")
-                typed[0] = time.monotonic()
-            out = tikko.output(since)
-            if since + len(out) < need:
-                return False
-            best[0] = hearing.find(out, OUT_RATE, samples, rate)[0]
-            return best[0] >= hearing.HEARD
-        wait_for(heard, 30, "the letter a heard (best likeness %.2f)" % best[0])
+        wait_heard(session, tikko, args.assets, "a")
 
         # Once the program has ended, the desktop's keys are the desktop's again.
         tikko.stop()
