@@ -133,10 +133,9 @@ def score_in(session, sound, since, end=None):
 
 
 def output_after(session, since, seconds):
-    """The output from frame `since` on, once `seconds` of it have been played."""
-    end = since + int(seconds * OUT_RATE)
-    session.tikko.wait_output(end)
-    return session.tikko.output(since, end)
+    """What was heard over `seconds` from output frame `since` on; a resting output, which
+    writes no frames, is heard as silence."""
+    return session.tikko.heard(since, seconds)
 
 
 # ---- seeing ----------------------------------------------------------------------
