@@ -72,12 +72,20 @@ class Session:
                 f.write("bindsym %s exec touch %s\n" % (binding, os.path.join(self.markers, name)))
         os.chmod(config, 0o644)
         self.sway_log = open(os.path.join(self.workdir, "sway.log"), "w")
-        self.sway = subprocess.Popen(self.as_user + ["sway", "--config", config], env=self.env,
+        # With its debug log, sway says when it adds a window's shortcuts inhibitor (and, unless
+        # its configuration says otherwise, activates it at once).
+        self.sway = subprocess.Popen(self.as_user + ["sway", "--debug", "--config", config], env=self.env,
                                      stdout=self.sway_log, stderr=subprocess.STDOUT)
         socket = lambda: (glob.glob(os.path.join(self.runtime, "wayland-*[0-9]")) or [None])[0]
         wait_for(lambda: self.sway.poll() is None and socket(), 30, "sway's socket")
         self.env["WAYLAND_DISPLAY"] = os.path.basename(socket())
         self.env["SWAYSOCK"] = (glob.glob(os.path.join(self.runtime, "sway-ipc.*")) or [""])[0]
+
+    def inhibitors_added(self):
+        """How many shortcuts inhibitors sway has added so far."""
+        self.sway_log.flush()
+        with open(self.sway_log.name, errors="replace") as f:
+            return f.read().count("Adding keyboard shortcuts inhibitor")
 
     def wtype(self, *args):
         subprocess.run(self.as_user + ["wtype"] + list(args), env=self.env, check=True,
@@ -161,7 +169,8 @@ def run(args):
         tikko = start_tikko(session, args)
         wait_for(lambda: (session.focused() or ("", False)) == ("   Tikko", True), 30,
                  "the board focused and full screen")
-        time.sleep(1)  # the focus is sway's; the inhibitor is asked for as Qt hears of it
+        # sway focuses the window before the program hears of it and asks for the inhibitor.
+        wait_for(lambda: session.inhibitors_added() > 0, 30, "sway to add the board's shortcuts inhibitor")
         for name, (_, keys) in COMBOS.items():
             for _ in range(TRIES):
                 session.wtype(*keys)
@@ -172,7 +181,11 @@ def run(args):
 
         # Typing still reaches the board: the letter is heard.
         since = tikko.output_frames()
-        session.wtype("a", "a", "a")
+        # One "a" after a silent key: a second "a" would restart the sound, and the restart's
+        # first moments still carry the end of the one it cut short, so no copy would be whole.
+        # The silent key goes first because a new virtual keyboard may lose its first key.
+        type_a = ["-k", "Shift_L", "-s", "200", "a"]
+        session.wtype(*type_a)
         samples, rate = hearing.read_wav(os.path.join(args.assets, "a.WAV"))
         need = since + int(len(samples) * OUT_RATE / rate) + OUT_RATE // 10
         best = [0.0]
@@ -181,14 +194,17 @@ def run(args):
         def heard():
             tikko.ensure_alive()
             if time.monotonic() - typed[0] > 5:  # a new keyboard's first keys may be lost
-                session.wtype("a")
+                session.wtype(*type_a)
                 typed[0] = time.monotonic()
             out = tikko.output(since)
             if since + len(out) < need:
                 return False
             best[0] = hearing.find(out, OUT_RATE, samples, rate)[0]
             return best[0] >= hearing.HEARD
-        wait_for(heard, 30, "the letter a heard (best likeness %.2f)" % best[0])
+        try:
+            wait_for(heard, 30, "the letter a heard")
+        except Failure:
+            raise Failure("the letter a not heard: best likeness %.2f" % best[0])
 
         # Once the program has ended, the desktop's keys are the desktop's again.
         tikko.stop()
