@@ -37,39 +37,26 @@ shift || true
 sessions=("$@")
 ((${#sessions[@]})) || sessions=("${all[@]}")
 
-# Seeds: the bundled assets, a few small files of Debian packages, and sound files in the
-# formats libsndfile reads, made by sox.
+# Seeds: the bundled assets, and the small files of fuzz/seeds/ (the variants of each format
+# that the assets lack; fuzz/make-seeds.py remakes them).
 seed() {
   local s=$1 dir="$build/corpus/$1"
   mkdir -p "$dir"
   case $s in
-    wav)
-      cp "$here"/assets/{a,hi,ding}.WAV "$dir"/
-      if command -v sox >/dev/null; then
-        for f in "-b 8 -e unsigned" "-b 16 -e signed" "-b 24 -e signed" "-b 32 -e float" "-e u-law" "-e a-law" "-e ima-adpcm" "-e ms-adpcm"; do
-          # shellcheck disable=SC2086
-          sox -n -r 8000 -c 1 $f "$dir/tone-${f//[ -]/}.wav" synth 0.02 sine 440 2>/dev/null || true
-        done
-        sox -n -r 11025 -c 2 "$dir/stereo.aiff" synth 0.02 sine 440 2>/dev/null || true
-        sox -n -r 44100 -c 1 "$dir/tone.flac" synth 0.02 sine 440 2>/dev/null || true
-        sox -n -r 22050 -c 1 "$dir/tone.au" synth 0.02 sine 440 2>/dev/null || true
-      fi ;;
+    wav) cp "$here"/assets/{a,hi,ding}.WAV "$here"/fuzz/seeds/wav/* "$dir"/ ;;
     midi) cp "$here"/assets/music*.mid "$dir"/ ;;
     icon)
-      cp "$here"/assets/*.ICO "$here"/assets/*.cur "$here"/assets/stored/*.cur "$here"/assets/stored/*.ico "$dir"/
-      for f in /usr/share/clang/scan-view-14/share/bugcatcher.ico /usr/share/doc/fp-compiler/*/wince/SysInfo/sysinfo.ico; do
-        [ -f "$f" ] && cp "$f" "$dir"/
-      done ;;
-    bmp)
-      cp "$here"/assets/tri{blue,red}.bmp "$here"/assets/stored/*.bmp "$dir"/
-      for f in /usr/share/doc/fp-compiler/*/palmos/*.bmp; do [ -f "$f" ] && cp "$f" "$dir"/; done ;;
+      cp "$here"/assets/*.ICO "$here"/assets/*.cur "$here"/assets/stored/*.cur "$here"/assets/stored/*.ico \
+        "$here"/fuzz/seeds/icon/* "$dir"/ ;;
+    bmp) cp "$here"/assets/tri{blue,red}.bmp "$here"/assets/stored/*.bmp "$here"/fuzz/seeds/bmp/* "$dir"/ ;;
     readme) cp "$here"/assets/inst.hin "$dir"/ ;;
   esac
 }
 
+# Every corpus is ready before the first fuzzer starts, so a failed copy leaves none running.
+for s in "${sessions[@]}"; do seed "$s"; done
 pids=()
 for s in "${sessions[@]}"; do
-  seed "$s"
   mkdir -p "$build/findings/$s"
   regressions=()
   [ -d "$here/fuzz/regressions/$s" ] && regressions=("$here/fuzz/regressions/$s")

@@ -27,10 +27,7 @@ export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-unix:path=$XDG_RUNT
 jobs=$(nproc)
 
 echo "== tests"
-# A scenario that fails is run once more: under the full parallel load the goodbye scenario has
-# been seen, once in several runs, to hear nothing of the program's output (being looked into);
-# a fault that is really there fails both times.
-(cd "$here/build" && ctest --output-on-failure --parallel "$jobs" --repeat until-pass:2 "$@")
+(cd "$here/build" && ctest --output-on-failure --parallel "$jobs" "$@")
 
 echo "== tests under the sanitizers"
 cmake -S "$here" -B "$here/build-asan" -G Ninja -DTIKKO_SANITIZE=ON -DTIKKO_BUILD_BENCH=OFF >/dev/null

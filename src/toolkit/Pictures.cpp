@@ -57,6 +57,21 @@ bool nearer(const QImage& candidate, const QImage& best, QSize drawn) {
   return area(candidate) > area(best);
 }
 
+// An indexed image may hold indices past the end of its colour table: a bitmap that says it
+// has fewer colours than its pixels name, or a run-length bitmap whose runs end early (Qt
+// leaves the rest of its pixels unset). Qt's painting and scaling look such an index up
+// without a check, past the table; so the table is made as long as the indices can reach,
+// the colours the file does not give transparent.
+void coverEveryIndex(QImage& image) {
+  const QImage::Format f = image.format();
+  if (f != QImage::Format_Indexed8 && f != QImage::Format_Mono && f != QImage::Format_MonoLSB) return;
+  const int reach = 1 << image.depth();
+  if (image.colorCount() >= reach) return;
+  QList<QRgb> table = image.colorTable();
+  table.resize(reach, qRgba(0, 0, 0, 0));
+  image.setColorTable(table);
+}
+
 // Decodes every image of the data and keeps the one nearest the drawn size (icons hold
 // several sizes).
 QImage decodeNearest(const QByteArray& data, const QByteArray& format, QSize drawn) {
@@ -70,8 +85,9 @@ QImage decodeNearest(const QByteArray& data, const QByteArray& format, QSize dra
   const int count = std::max(1, reader.imageCount());
   for (int i = 0; i < count && i < 32; ++i) {
     if (i > 0 && !reader.jumpToImage(i)) break;
-    const QImage img = reader.read();
+    QImage img = reader.read();
     if (img.isNull()) continue;
+    coverEveryIndex(img);
     if (nearer(img, best, drawn)) best = img;
   }
   return best;

@@ -52,6 +52,13 @@ def render(text, family, pixels):
     return _rendered[key]
 
 
+def prepare(candidates, family, pixels):
+    """Sets the candidates ahead, so that a later read of a caption that changes each second
+    spends no time on them."""
+    for text in candidates:
+        render(text, family, pixels)
+
+
 def likeness(a, b):
     """How alike two trimmed text masks are: 0 (nothing alike) to 1 (the same)."""
     if a is None or b is None:

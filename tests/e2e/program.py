@@ -24,6 +24,9 @@ SAMPLE = np.dtype("<f4")
 # The disk driver, unless a run asks for another (the dummy driver plays to nowhere: only the
 # scenarios that do not listen can run on it).
 AUDIO_DRIVER = os.environ.get("TIKKO_E2E_AUDIO_DRIVER", "disk")
+# A playing output writes a period every few milliseconds; one that wrote nothing for this
+# long (seconds) is resting.
+RESTING = 1.0
 
 
 class Tikko:
@@ -132,9 +135,24 @@ class Tikko:
             data = np.fromfile(f, dtype=SAMPLE, count=(frames - start) * OUT_CHANNELS)
         return data[: (len(data) // OUT_CHANNELS) * OUT_CHANNELS].reshape(-1, OUT_CHANNELS)
 
-    def wait_output(self, frames, timeout=30):
-        """Waits until the sound card has played at least `frames` frames."""
-        def grown():
+    def heard(self, since, seconds, timeout=30):
+        """What a listener heard over `seconds` from output frame `since` on, as an
+        (n, channels) array of `seconds` long. An output that has been quiet for a few
+        seconds rests: it writes no frames until a sound comes, and the frames it did not
+        write are silence. So this waits until the frames are there, or until `seconds` have
+        passed since the call with the output standing still for RESTING seconds."""
+        end = since + int(seconds * OUT_RATE)
+        called = time.monotonic()
+        frames = self.output_frames()
+        last_change = called
+        while frames < end:
+            time.sleep(0.02)
             self.ensure_alive()
-            return self.output_frames() >= frames
-        wait_for(grown, timeout, "%d frames of sound output" % frames)
+            now, played = time.monotonic(), self.output_frames()
+            if played != frames:
+                frames, last_change = played, now
+            elif now - called >= seconds and now - last_change >= RESTING:
+                break
+            check(now - called < seconds + timeout, "%d frames of sound output (%d played)" % (end, frames))
+        out = self.output(since, end)
+        return np.concatenate([out, np.zeros((end - since - len(out), OUT_CHANNELS), dtype=out.dtype)])

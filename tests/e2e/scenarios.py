@@ -118,12 +118,16 @@ def wait_heard(session, sound, since, what, timeout=30, may_end=False):
     best = [0.0, 0.0]
 
     def heard():
+        ended = not session.tikko.alive()  # before the output is read: then it is all there
         if not may_end:
             session.tikko.ensure_alive()
         out = session.tikko.output(since)
-        if since + len(out) < need:
+        if since + len(out) >= need:
+            best[:] = hearing.find(out, OUT_RATE, samples, rate)
+        elif may_end and ended:
+            best[:] = heard_until_the_end(out, samples, rate)
+        else:
             return False
-        best[:] = hearing.find(out, OUT_RATE, samples, rate)
         return best[0] >= hearing.HEARD
     try:
         wait_for(heard, timeout, what, interval=0.2)
@@ -133,16 +137,28 @@ def wait_heard(session, sound, since, what, timeout=30, may_end=False):
     return since + int(best[1] * OUT_RATE)
 
 
+def heard_until_the_end(out, samples, rate):
+    """(score, start) of a sound that a program which ended may have cut short: SDL's disk
+    driver sleeps a period's length between periods, so under load it plays slower than the
+    clock that ends the program, and the sound's end may never have been played. The sound's
+    first half places it; then as much of it as the output holds after that is compared."""
+    half = samples[: len(samples) // 2]
+    score, start = hearing.find(out, OUT_RATE, half, rate)
+    if score < hearing.HEARD:
+        return score, start
+    played = int((len(out) / OUT_RATE - start) * rate)
+    return hearing.find(out, OUT_RATE, samples[: max(len(half), played)], rate)
+
+
 def score_in(session, sound, since, end=None):
     samples, rate = sound
     return hearing.find(session.tikko.output(since, end), OUT_RATE, samples, rate)[0]
 
 
 def output_after(session, since, seconds):
-    """The output from frame `since` on, once `seconds` of it have been played."""
-    end = since + int(seconds * OUT_RATE)
-    session.tikko.wait_output(end)
-    return session.tikko.output(since, end)
+    """What was heard over `seconds` from output frame `since` on; a resting output, which
+    writes no frames, is heard as silence."""
+    return session.tikko.heard(since, seconds)
 
 
 # ---- seeing ----------------------------------------------------------------------
@@ -411,9 +427,10 @@ def recorder(session):
     play = board.centre(left, top, width // 2, height)
     record = board.centre(left + width // 2, top, width // 2, height)
 
-    # Record: the display counts the seconds up to "Stop".
-    d.click(*record)
+    # Record: the display counts the seconds up to "Stop", each shown for a second.
     family, pixels = L.LABEL1_FONT
+    captions.prepare(L.DISPLAY_TEXTS, family, pixels)
+    d.click(*record)
     order = ["Talk", "1", "2", "3", "4", "5", "Stop"]
     seen = []
 

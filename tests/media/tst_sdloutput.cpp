@@ -102,7 +102,7 @@ void TestSdlOutput::outputRestsWhenQuietAndTheNextSoundIsHeardFromItsStart() {
   dev.setFileName(dir.file(QStringLiteral("a.WAV")));
   dev.setCommand(QStringLiteral("open"));
   AudioEngine& engine = AudioEngine::instance();
-  QTRY_VERIFY_WITH_TIMEOUT(engine.outputResting(), 15000);
+  QTRY_VERIFY_WITH_TIMEOUT(engine.outputResting(), 30000);  // as below: four seconds of frames
   const long before = threadSwitches("SDLAudioP");
   QVERIFY(before >= 0);
   QTest::qWait(300);  // SDL's thread, when not parked, writes a period every few milliseconds
@@ -153,8 +153,10 @@ void TestSdlOutput::outputRestsAfterLoudSoundsOverlapped() {
   }
   QVERIFY(!engine.outputResting());
   QTRY_VERIFY_WITH_TIMEOUT(!keys.back()->isPlaying(), 10000);
-  // Four quiet seconds, then the keeper's next look.
-  QTRY_VERIFY_WITH_TIMEOUT(engine.outputResting(), 8000);
+  // Four quiet seconds of played frames, then the keeper's next look. The disk driver sleeps a
+  // period's length between periods, so on a loaded machine four seconds of frames take
+  // longer than four seconds: the wait allows for that.
+  QTRY_VERIFY_WITH_TIMEOUT(engine.outputResting(), 30000);
 }
 
 QTEST_MAIN(TestSdlOutput)

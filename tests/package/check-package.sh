@@ -10,7 +10,8 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 jobs=${1:-$(nproc)}
 out="$here/build-package"
 
-"$here/scripts/install-packages.sh" dpkg-dev debhelper lintian fakeroot
+# build-essential: dpkg-buildpackage checks for it before anything else (a fresh machine lacks it).
+"$here/scripts/install-packages.sh" build-essential dpkg-dev debhelper lintian fakeroot
 
 # dpkg-buildpackage writes next to the source folder: a copy keeps that inside build-package/.
 version=$(sed -n '1s/^tikko (\([^)]*\)).*/\1/p' "$here/debian/changelog")

@@ -33,6 +33,8 @@
 
 namespace {
 
+constexpr qint64 hangMs = 10000;
+
 enum class Kind { Sound, Picture, Pointer, Tune, Instructions };
 
 // Every file of each kind the board reads, but the sound of tile B, which the checks play.
@@ -300,8 +302,12 @@ void HostileTest::hostileFiles() {
   qInfo("start-up %lld ms (good files: %lld ms), use %lld ms, resident %lld MiB before, peak %lld MiB",
         startMs, usualStartMs_, useMs, before / 1024, peakMiB);
 
-  QVERIFY2(startMs <= usualStartMs_ + 1000, qPrintable(QString::number(startMs)));
-  QVERIFY2(useMs <= 1000, qPrintable(QString::number(useMs)));
+  // Bounds against a hang, not a measure of speed (that is bench/'s): a start-up that waits on
+  // a FIFO or reads a device without end takes far longer, and one that reads a file whole
+  // shows in the memory below; the sanitizers' slowdown on a loaded machine has taken the
+  // worst row to 1.7 s.
+  QVERIFY2(startMs <= usualStartMs_ + hangMs, qPrintable(QString::number(startMs)));
+  QVERIFY2(useMs <= hangMs, qPrintable(QString::number(useMs)));
   QVERIFY2(peakMiB - before / 1024 < 100, qPrintable(QString::number(peakMiB)));
   QCOMPARE(dir.contents(QStringLiteral("voice.wav")), voice);
   // Only the instructions say when they cannot be read.

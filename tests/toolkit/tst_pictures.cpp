@@ -51,6 +51,11 @@ void PicturesTest::readPicture_data() {
                           << QSize(20, 20) << QColor(1, 2, 3);
   QTest::newRow("a PNG under an icon's name") << pictureBytes(red, "PNG") << QSize(32, 32) << QColor(Qt::red);
   QTest::newRow("cursor file") << cursorFile(red, QPoint(3, 4)) << QSize(32, 32) << QColor(Qt::red);
+  QImage pastItsColours(QSize(8, 8), QImage::Format_Indexed8);
+  pastItsColours.setColorTable({qRgb(255, 0, 0), qRgb(0, 255, 0)});
+  pastItsColours.fill(200u);
+  QTest::newRow("bitmap naming colours past its table: transparent")
+      << pictureBytes(pastItsColours, "BMP") << QSize(8, 8) << QColor(0, 0, 0, 0);
   QTest::newRow("empty file") << QByteArray() << QSize() << QColor();
   QTest::newRow("garbage") << QByteArray("not a picture at all, not even close") << QSize() << QColor();
   QTest::newRow("icon header only") << iconFile({red}).left(22) << QSize() << QColor();

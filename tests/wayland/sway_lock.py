@@ -84,12 +84,20 @@ class Session:
                 f.write("bindsym %s exec touch %s\n" % (binding, os.path.join(self.markers, name)))
         os.chmod(config, 0o644)
         self.sway_log = open(os.path.join(self.workdir, "sway.log"), "w")
-        self.sway = subprocess.Popen(self.as_user + ["sway", "--config", config], env=self.env,
+        # With its debug log, sway says when it adds a window's shortcuts inhibitor (and, unless
+        # its configuration says otherwise, activates it at once).
+        self.sway = subprocess.Popen(self.as_user + ["sway", "--debug", "--config", config], env=self.env,
                                      stdout=self.sway_log, stderr=subprocess.STDOUT)
         socket = lambda: (glob.glob(os.path.join(self.runtime, "wayland-*[0-9]")) or [None])[0]
         wait_for(lambda: self.sway.poll() is None and socket(), 30, "sway's socket")
         self.env["WAYLAND_DISPLAY"] = os.path.basename(socket())
         self.env["SWAYSOCK"] = (glob.glob(os.path.join(self.runtime, "sway-ipc.*")) or [""])[0]
+
+    def inhibitors_added(self):
+        """How many shortcuts inhibitors sway has added so far."""
+        self.sway_log.flush()
+        with open(self.sway_log.name, errors="replace") as f:
+            return f.read().count("Adding keyboard shortcuts inhibitor")
 
     def wtype(self, *args):
         subprocess.run(self.as_user + ["wtype"] + list(args), env=self.env, check=True,
@@ -149,7 +157,11 @@ def start_tikko(session, args, platform="wayland", subdir="t", **extra_env):
 def wait_heard(session, tikko, assets, letter):
     """Types the letter on the board until its sound has come out of the speakers."""
     since = tikko.output_frames()
-    session.wtype(letter, letter, letter)
+    # One letter after a silent key: a second letter would restart the sound, and the restart's
+    # first moments still carry the end of the one it cut short, so no copy would be whole.
+    # The silent key goes first because a new virtual keyboard may lose its first key.
+    typed_keys = ["-k", "Shift_L", "-s", "200", letter]
+    session.wtype(*typed_keys)
     samples, rate = hearing.read_wav(os.path.join(assets, letter + ".WAV"))
     need = since + int(len(samples) * OUT_RATE / rate) + OUT_RATE // 10
     best = [0.0]
@@ -158,7 +170,7 @@ def wait_heard(session, tikko, assets, letter):
     def heard():
         tikko.ensure_alive()
         if time.monotonic() - typed[0] > 5:  # a new keyboard's first keys may be lost
-            session.wtype(letter)
+            session.wtype(*typed_keys)
             typed[0] = time.monotonic()
         out = tikko.output(since)
         if since + len(out) < need:
@@ -200,7 +212,8 @@ def run(args):
         tikko = start_tikko(session, args)
         wait_for(lambda: (session.focused() or ("", False)) == ("   Tikko", True), 30,
                  "the board focused and full screen")
-        time.sleep(1)  # the focus is sway's; the inhibitor is asked for as Qt hears of it
+        # sway focuses the window before the program hears of it and asks for the inhibitor.
+        wait_for(lambda: session.inhibitors_added() > 0, 30, "sway to add the board's shortcuts inhibitor")
         for name, (_, keys) in COMBOS.items():
             for _ in range(TRIES):
                 session.wtype(*keys)
