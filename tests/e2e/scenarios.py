@@ -476,7 +476,9 @@ def letter_take(session, letters, what):
     which the take is played back."""
     d, tikko = session.desktop, session.tikko
     d.click(*letters.centre(*L.LETTER_RECORD))
-    tikko.wait_output(tikko.output_frames() + int(1.5 * OUT_RATE))
+    # The microphone is read in real time; the output may be resting meanwhile, so the clock
+    # is the wall's, not the output's frames.
+    time.sleep(1.5)
     since = tikko.output_frames()
     d.click(*letters.centre(*L.LETTER_RECORD))
     return since
