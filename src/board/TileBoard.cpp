@@ -5,6 +5,7 @@
 #include "toolkit/ControlTable.h"
 #include "toolkit/Pictures.h"
 
+#include <QFontMetrics>
 namespace {
 
 using tilecolour::red;
@@ -66,6 +67,8 @@ TileBoard::TileBoard(tk::Form& window, BoardHost& host) : host_(host) {
 }
 
 void TileBoard::showCaption(const QString& text) { display_->setCaption(text); }
+
+void TileBoard::prepareCaption() { QFontMetrics(display_->font()).boundingRect(QStringLiteral("Wg")); }
 
 void TileBoard::showTeddy(const char* file) {
   tk::loadPicture(teddy_, host_.programDir() + QLatin1String(file));
