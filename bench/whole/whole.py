@@ -30,6 +30,7 @@ Each run of the program (after one warm-up start of each program) measures:
     rests on the button for 0.3 s before each of these clicks, as a person's does;
   - a key pressed 20, 60 and 100 ms after a click on another tune, to its sound (found in the
     music by correlation with the letter's file).
+  - wake-ups per second over ten idle seconds starting 5 s after a last "Stop Music".
 A run of the floor measures its start-up, memory and idle cost the same way.
 
 How the sound's time is found. The disk driver renders one period per loop and writes it with
@@ -478,6 +479,8 @@ def one_run(args, screen, exe, full, keys_done, floor=False):
             wait_events(screen, ino, confirmed + 1.2)
             if drawn_at[0] is not None:
                 screen_ms.append((drawn_at[0] - confirmed) * 1000)
+                if i == 0:
+                    r["key_screen_first_ms"] = screen_ms[-1]
             out = read_frames(tikko.out_path, frames_before, 48000 * 2)
             loud = np.flatnonzero(np.abs(out).max(axis=1) > SILENT)
             if len(loud):
@@ -556,6 +559,13 @@ def one_run(args, screen, exe, full, keys_done, floor=False):
                 if t is not None:
                     after[int(delay * 1000)] = (t - confirmed) * 1000
         r["key_after_tune"] = after
+
+        # After "Stop Music" the program rests again: nothing may wake it 5 s on.
+        screen.click(*stop_music)
+        wait_events(screen, ino, now() + 5)
+        cpu, cpu_stat, wake, per = idle_cost(screen, ino, pid, args.idle)
+        r["cpu_stopped_pct"], r["wakeups_stopped_s"] = cpu, wake
+        r["threads_stopped"] = per
         causes_first(r)
         return r
     finally:
@@ -613,7 +623,9 @@ ROWS = [
     ("wake-ups/s, music off", "wakeups_off_s", "0"),
     ("CPU, tune playing (% of a core, schedstat)", "cpu_music_pct", ""),
     ("wake-ups/s, tune playing", "wakeups_music_s", ""),
+    ("wake-ups/s, 5 s after \"Stop Music\"", "wakeups_stopped_s", "0"),
     ("key to sound, first press after the output rested (ms)", "key_sound_rested_ms", "<= 5.3"),
+    ("key to letter on the screen, the first press of the run (ms)", "key_screen_first_ms", "< 8"),
     ("key to sound handed to the driver (ms)", lambda rs: [x for r in rs for x in r.get("key_sound_all", [])],
      "p90 <= 5.3"),
     ("key to letter on the screen (ms)", lambda rs: [x for r in rs for x in r.get("key_screen_all", [])], "< 8"),
@@ -683,7 +695,7 @@ def main():
                     print("round %d %s:" % (i + 1, name),
                           {k: (round(v, 2) if isinstance(v, float) else v)
                            for k, v in r.items() if not k.startswith(("threads", "key_", "tune_later"))})
-                    for phase in ("threads_off", "threads_music"):
+                    for phase in ("threads_off", "threads_music", "threads_stopped"):
                         if phase in r:
                             print("   ", phase, {k: (round(c, 3), round(w, 1)) for k, (c, w) in r[phase].items()})
                     for k in ("key_sound_all", "key_screen_all", "tune_later_all"):
