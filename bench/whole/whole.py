@@ -30,18 +30,17 @@ Each run of the program (after one warm-up start of each program) measures:
     rests on the button for 0.3 s before each of these clicks, as a person's does;
   - a key pressed 20, 60 and 100 ms after a click on another tune, to its sound (found in the
     music by correlation with the letter's file).
+  - wake-ups per second over ten idle seconds starting 5 s after a last "Stop Music".
 A run of the floor measures its start-up, memory and idle cost the same way.
 
-How the sound's time is found. The disk driver renders one period per loop, writes it with
-fwrite(), then sleeps SDL_DISKAUDIODELAY ms (default: one period, rounded down to whole ms).
-Its file is fully buffered by stdio (4096 bytes: two periods of 256 frames of float stereo,
-3.6 of 144): the write() that the kernel sees, and inotify reports, happens inside the
-fwrite() that no longer fits in the buffer, that of the period holding the file's new end
-(the NEXT period when the buffer ends on a period's edge). So a write that brings the file to
-S bytes at time t_w was made during the fwrite of period m = S // P (P bytes a period), and
-period n (the one holding the sample) was handed over at t_w - (m - n)*d, where d is the
-driver's loop time, measured from the spacing of the writes. The chunk sizes seen are
-printed, so a different buffering shows at once.
+How the sound's time is found. The disk driver renders one period per loop and writes it with
+fwrite(), then sleeps SDL_DISKAUDIODELAY ms. Its file is opened unbuffered in the programs
+measured here (unbuffered_out.c, preloaded), so each period reaches the kernel in a write() of
+its own as the driver hands it over, and the file watch (inotify) sees the file grow period by
+period. A sample's time is when the watch first saw the file hold it: never before the driver
+had it (no sample can precede its cause), at most the watch's own delay after. Every latency
+is checked for that, and a negative one ends the run with an error. The chunk sizes seen are
+printed: one period's bytes when the watch keeps up.
 """
 
 import argparse
@@ -296,27 +295,14 @@ def read_frames(path, start, count):
     return data[: len(data) // OUT_CHANNELS * OUT_CHANNELS].reshape(-1, OUT_CHANNELS)
 
 
-def handed_time(writes, frame, period_bytes):
-    """When the period holding output frame `frame` was handed to the driver (see the top of
-    this file); None if it has not been written yet. Also the size of its chunk.
-
-    stdio flushes its full buffer inside the fwrite() that does not fit in it any more: the
-    write that brought the file to `size` bytes happened during the fwrite of period
-    size // period_bytes (a whole buffer of 4096 bytes holds two periods of 256 frames, or
-    3.6 of 144: the flush then falls inside a period). The period n holding the frame was
-    handed over (m - n) loop times d before that."""
+def handed_time(writes, frame):
+    """When the file was first seen holding output frame `frame` (see the top of this file),
+    and how much it had grown since the watch's previous look; None if not written yet."""
     offset = frame * SAMPLE.itemsize * OUT_CHANNELS
     prev = 0
-    for i, (t, size) in enumerate(writes):
-        if size > offset and size > prev:
-            n, m = offset // period_bytes, size // period_bytes
-            # The loop time: from the writes around this one, as a median, so that the gap of
-            # an output that rested before the press does not count as loop time.
-            pairs = zip(writes[max(0, i - 20):i + 20], writes[max(1, i - 19):i + 21])
-            loops = [(b[0] - a[0]) / (b[1] // period_bytes - a[1] // period_bytes)
-                     for a, b in pairs if b[1] // period_bytes > a[1] // period_bytes]
-            per_period = statistics.median(loops) if loops else 0.0
-            return t - (m - n) * per_period, size - prev
+    for t, size in writes:
+        if size > offset:
+            return t, size - prev
         prev = size
     return None, None
 
@@ -383,6 +369,7 @@ class Bench(Tikko):
     """The e2e harness's program, with the media log on (it names the period) and any extra
     environment given on the command line, which wins over the harness's own."""
     extra_env = {}
+    preload = None  # unbuffered_out.c, built: the sound file written a period at a time
     title = "   Tikko"
 
     def start(self):
@@ -391,7 +378,8 @@ class Bench(Tikko):
         env.update(QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self.runtime,
                    HOME=os.path.join(self.workdir, "home"),
                    SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.out_path,
-                   SDL_DISKAUDIOFILEIN=self.in_path, QT_LOGGING_RULES="tikko.media.debug=true")
+                   SDL_DISKAUDIOFILEIN=self.in_path, QT_LOGGING_RULES="tikko.media.debug=true",
+                   LD_PRELOAD=self.preload)
         env.update(self.extra_env)
         os.makedirs(env["HOME"], exist_ok=True)
         self.log = open(self.log_path, "w")
@@ -410,6 +398,7 @@ def one_run(args, screen, exe, full, keys_done, floor=False):
     if floor:
         tikko.title = "Tikko floor"
     tikko.extra_env = dict(kv.split("=", 1) for kv in args.env)
+    tikko.preload = args.unbuffered
     open(tikko.out_path, "wb").close()
     ino = Inotify(tikko.out_path) if full else None  # SDL's "wb" truncates this same file
     screen.maps.clear()
@@ -484,7 +473,6 @@ def one_run(args, screen, exe, full, keys_done, floor=False):
             if "frames a period" in line:
                 period = int(line.split(",")[1].split()[0])
         r["period_frames"] = period
-        period_bytes = period * SAMPLE.itemsize * OUT_CHANNELS
         label = board.point(*L.LABEL1) + (10000, board.edge(L.LABEL1_HEIGHT))
 
         def on_label(d):
@@ -511,10 +499,12 @@ def one_run(args, screen, exe, full, keys_done, floor=False):
             wait_events(screen, ino, confirmed + 1.2)
             if drawn_at[0] is not None:
                 screen_ms.append((drawn_at[0] - confirmed) * 1000)
+                if i == 0:
+                    r["key_screen_first_ms"] = screen_ms[-1]
             out = read_frames(tikko.out_path, frames_before, 48000 * 2)
             loud = np.flatnonzero(np.abs(out).max(axis=1) > SILENT)
             if len(loud):
-                t, chunk = handed_time(ino.writes, frames_before + int(loud[0]), period_bytes)
+                t, chunk = handed_time(ino.writes, frames_before + int(loud[0]))
                 if t is not None:
                     sound_ms.append((t - confirmed) * 1000)
                     chunks.append(chunk)
@@ -547,7 +537,7 @@ def one_run(args, screen, exe, full, keys_done, floor=False):
             loud = np.flatnonzero(np.abs(out).max(axis=1) > SILENT)
             if not len(loud):
                 return None
-            t, _ = handed_time(ino.writes, frames_before + int(loud[0]), period_bytes)
+            t, _ = handed_time(ino.writes, frames_before + int(loud[0]))
             return None if t is None else (t - clicked - lead_in[n]) * 1000
 
         # The first tune: FluidSynth and the SoundFont may load now.
@@ -585,10 +575,18 @@ def one_run(args, screen, exe, full, keys_done, floor=False):
             whole = hearing.correlation(hearing.low_pass(hearing.mono(out), 48000), template)
             at = int(np.argmax(whole)) if len(whole) else 0
             if len(whole) and whole[at] > 0.6:
-                t, _ = handed_time(ino.writes, frames_before + at, period_bytes)
+                t, _ = handed_time(ino.writes, frames_before + at)
                 if t is not None:
                     after[int(delay * 1000)] = (t - confirmed) * 1000
         r["key_after_tune"] = after
+
+        # After "Stop Music" the program rests again: nothing may wake it 5 s on.
+        screen.click(*stop_music)
+        wait_events(screen, ino, now() + 5)
+        cpu, cpu_stat, wake, per = idle_cost(screen, ino, pid, args.idle)
+        r["cpu_stopped_pct"], r["wakeups_stopped_s"] = cpu, wake
+        r["threads_stopped"] = per
+        causes_first(r)
         return r
     finally:
         tikko.stop()
@@ -636,6 +634,17 @@ class BenchSession:
 
     def __init__(self, d):
         self.desktop = d
+def causes_first(r):
+    """Ends the benchmark when a latency came out negative: a sound or a picture taken as
+    before the key or click that caused it means the way times are taken is broken."""
+    samples = [("key to sound", x) for x in r.get("key_sound_all", [])]
+    samples += [("key to screen", x) for x in r.get("key_screen_all", [])]
+    samples += [("tune click to its first note", x)
+                for x in [r.get("tune_first_ms")] + r.get("tune_later_all", []) if x is not None]
+    samples += [("key %d ms after a tune click" % k, x) for k, x in r.get("key_after_tune", {}).items()]
+    before = ["%s %.2f ms" % (what, x) for what, x in samples if x < 0]
+    if before:
+        raise SystemExit("a sample precedes its cause: " + ", ".join(before))
 
 
 def summary(runs, name):
@@ -675,7 +684,9 @@ ROWS = [
     ("wake-ups/s, music off", "wakeups_off_s", "0"),
     ("CPU, tune playing (% of a core, schedstat)", "cpu_music_pct", ""),
     ("wake-ups/s, tune playing", "wakeups_music_s", ""),
+    ("wake-ups/s, 5 s after \"Stop Music\"", "wakeups_stopped_s", "0"),
     ("key to sound, first press after the output rested (ms)", "key_sound_rested_ms", "<= 5.3"),
+    ("key to letter on the screen, the first press of the run (ms)", "key_screen_first_ms", "< 8"),
     ("key to sound handed to the driver (ms)", lambda rs: [x for r in rs for x in r.get("key_sound_all", [])],
      "p90 <= 5.3"),
     ("key to letter on the screen (ms)", lambda rs: [x for r in rs for x in r.get("key_screen_all", [])], "< 8"),
@@ -707,12 +718,18 @@ def main():
                    help="extra environment for the program (to try a change)")
     p.add_argument("--startup-only", action="store_true",
                    help="only the start-up of each program each round (quick, for many rounds)")
+    p.add_argument("--unbuffered", help="unbuffered_out.c built as a module (default: beside --floor)")
     p.add_argument("--keep", action="store_true", help="keep each run's folder")
     p.add_argument("--visits", action="store_true",
                    help="after the start-up, visit the four windows and take the memory then")
     p.add_argument("--verbose", action="store_true", help="print each run and each thread")
     args = p.parse_args()
     args.assets = os.path.abspath(args.assets)
+    if not args.unbuffered and args.floor:
+        args.unbuffered = os.path.join(os.path.dirname(os.path.abspath(args.floor)), "tikko_unbuffered_out.so")
+    if not args.unbuffered or not os.path.exists(args.unbuffered):
+        raise SystemExit("no tikko_unbuffered_out.so (--unbuffered): without it sound times cannot be taken")
+    args.unbuffered = os.path.abspath(args.unbuffered)
     os.environ.pop("QT_QPA_PLATFORM", None)
 
     programs = [("program", os.path.abspath(args.tikko), False)]
@@ -721,7 +738,10 @@ def main():
     if args.floor:
         programs.insert(0, ("floor", os.path.abspath(args.floor), True))
 
-    desk = desktop.Desktop(os.environ.get("TMPDIR", "/tmp"), "/tmp", "bench")
+    import shutil
+    import tempfile
+    private = tempfile.mkdtemp(prefix="tikko-bench-desktop-")  # the window manager's home and log
+    desk = desktop.Desktop(private, private, "bench")
     desk.start_window_manager()
     screen = Screen()
     runs = {name: [] for name, _, _ in programs}
@@ -738,7 +758,7 @@ def main():
                     print("round %d %s:" % (i + 1, name),
                           {k: (round(v, 2) if isinstance(v, float) else v)
                            for k, v in r.items() if not k.startswith(("threads", "key_", "tune_later"))})
-                    for phase in ("threads_off", "threads_music"):
+                    for phase in ("threads_off", "threads_music", "threads_stopped"):
                         if phase in r:
                             print("   ", phase, {k: (round(c, 3), round(w, 1)) for k, (c, w) in r[phase].items()})
                     for k in ("key_sound_all", "key_screen_all", "tune_later_all"):
@@ -749,6 +769,7 @@ def main():
                 sys.stdout.flush()
     finally:
         desk.stop()
+        shutil.rmtree(private, ignore_errors=True)
 
     main_runs = runs["program"]
     if args.startup_only:

@@ -16,10 +16,14 @@
 #include "toolkit/Pictures.h"
 #include "toolkit/Sound.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -119,6 +123,8 @@ BoardWindow::BoardWindow(tk::Windows& windows) : windows_(windows) {
   tk::buildControls(client(), settingsControls);
   goodbye_ = tk::control<tk::Label>(this, "Goodbye");
   colorsShapesDoor_ = std::make_unique<ColorsShapesDoor>(*this, windows_);
+  client()->installEventFilter(this);
+  connect(qApp, &QApplication::focusChanged, this, &BoardWindow::prepareFirstKeyWhenIdle);
 
   setKeyPreview(true);
   connect(this, &tk::Form::KeyDown, this, [this](int keyCode, int) { keyboard_->keyDown(keyCode); });
@@ -249,4 +255,26 @@ void BoardWindow::showInstructions() {
   readMe.showMaximized();
   readMe.raise();
   readMe.activateWindow();
+}
+
+// ---- The first key -----------------------------------------------------------
+
+bool BoardWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint) prepareFirstKeyWhenIdle();
+  return tk::Form::eventFilter(watched, event);
+}
+
+// Queued, so that it runs after the frame being painted has gone to the screen: the board's
+// first frame does not wait for it.
+void BoardWindow::prepareFirstKeyWhenIdle() {
+  if (!firstKeyReady_) QTimer::singleShot(0, this, &BoardWindow::prepareFirstKey);
+}
+
+void BoardWindow::prepareFirstKey() {
+  if (firstKeyReady_ || !isVisible() || !windowHandle() || !windowHandle()->isExposed()) return;
+  if (!keyboard_->prepareTyping()) return;  // the next focus change tries again
+  tiles_->prepareCaption();
+  firstKeyReady_ = true;
+  client()->removeEventFilter(this);
+  disconnect(qApp, &QApplication::focusChanged, this, &BoardWindow::prepareFirstKeyWhenIdle);
 }

@@ -60,6 +60,8 @@ class BoardWindow : public tk::Form, public BoardHost {
  protected:
   void Form_Load() override;
   void Form_Unload() override;
+  // Watches the client area's painting for the first idle moment with the board on screen.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildSoundSlots();
@@ -70,6 +72,10 @@ class BoardWindow : public tk::Form, public BoardHost {
   void showArrow();
   void showTeddyPointer();
   void showInstructions();
+  // Once the board is on the screen, typing at it, what the first key would prepare is
+  // made ready at the next idle moment, so that the first key is as quick as the rest.
+  void prepareFirstKeyWhenIdle();
+  void prepareFirstKey();
 
   tk::Windows& windows_;  // the window set, which owns this window
   std::array<MediaControl*, soundSlotCount> slots_{};  // owned by the window, as its controls
@@ -81,6 +87,7 @@ class BoardWindow : public tk::Form, public BoardHost {
   std::unique_ptr<VolumeButton> volume_;
   std::unique_ptr<ColorsShapesDoor> colorsShapesDoor_;
   tk::Label* goodbye_ = nullptr;  // "Goodbye"
+  bool firstKeyReady_ = false;
 
   QString nowDir;  // the program directory, taken at start-up
   // What the board's custom pointer shows: the stored teddy at first, then the last

@@ -4,6 +4,7 @@
 #include "board/Tiles.h"
 #include "media/MediaControl.h"
 #include "toolkit/ControlTable.h"
+#include "platform/Typing.h"
 #include "toolkit/Keys.h"
 
 #include <QApplication>
@@ -41,6 +42,12 @@ Keyboard::Keyboard(tk::Form& window, BoardHost& host) : host_(host) {
 void Keyboard::giveFocus() { tk::giveFocus(box_); }
 
 void Keyboard::takeFocus() { box_->setFocus(); }
+
+bool Keyboard::prepareTyping() {
+  if (!box_->hasFocus()) return false;
+  platform::prepareTyping();
+  return true;
+}
 
 // Every test reads the box afresh. Emptying a box that holds a character runs this handler
 // again at once, nested: that pass sees the empty text, sets the teddy again, empties the

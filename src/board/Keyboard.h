@@ -22,6 +22,9 @@ class Keyboard : public QObject {
   void giveFocus();
   // The box takes the focus, also while the board is hidden: it gets it when the board shows.
   void takeFocus();
+  // Readies what the first key typed would otherwise prepare (platform::prepareTyping):
+  // false, doing nothing, while the box does not have the focus.
+  bool prepareTyping();
 
  private:
   void textChanged();

@@ -5,6 +5,7 @@
 #include "toolkit/ControlTable.h"
 #include "toolkit/Pictures.h"
 
+#include <QFontMetrics>
 namespace {
 
 using tilecolour::red;
@@ -77,6 +78,7 @@ void TileBoard::lightTile(int slot) {
     tiles_[i]->setForeColor(tileTable[i].colour);
   }
 }
+void TileBoard::prepareCaption() { QFontMetrics(display_->font()).boundingRect(QStringLiteral("Wg")); }
 
 void TileBoard::showTeddy(const char* file) {
   tk::loadPicture(teddy_, host_.programDir() + QLatin1String(file));

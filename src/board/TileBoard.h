@@ -21,6 +21,9 @@ class TileBoard : public QObject {
   TileBoard(tk::Form& window, BoardHost& host);
 
   void showCaption(const QString& text);
+  // Loads the large display's font, which its first caption would otherwise load (a font
+  // lookup and a font file read: a key's sound and letter come after it).
+  void prepareCaption();
   void showTeddy(const char* file);
   // The answer to a click on nothing in particular.
   void sayOhOh();

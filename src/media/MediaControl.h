@@ -31,7 +31,9 @@
 // A tune does not repeat by itself: at its end it stands at Position = Length.
 // Length and Position are in milliseconds. StatusUpdate is raised on the UI thread every
 // UpdateInterval milliseconds while the device is open (also after a tune has ended, with
-// Position = Length).
+// Position = Length) until it has rested for two seconds: with nothing playing or recording
+// nothing changes until the next command, so the program may sleep. Any command, a new
+// UpdateInterval or a new receiver starts the ticks again.
 // Notify, Wait and Shareable are kept as the windows set them and change nothing: no
 // command waits or notifies, and every device is a sound of its own.
 

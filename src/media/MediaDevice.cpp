@@ -19,6 +19,11 @@ namespace {
 
 int framesToMs(std::int64_t frames, int rate) { return rate > 0 ? int(frames * 1000 / rate) : 0; }
 
+// How long a device that has come to rest (nothing playing or recording, so nothing moves
+// until the next command) goes on ticking: long enough for a listener to see the final
+// state a few times (a tune standing at its end), then the program may sleep.
+constexpr int restingTicksMs = 2000;
+
 // The one place a failure's reason goes: the window decides what the user sees (nothing).
 void logFailure(const QString& why) { qCWarning(lcMedia, "%s", qUtf8Printable(why)); }
 
@@ -30,6 +35,12 @@ MediaDevice::MediaDevice(QObject* parent)
   connect(status_, &QTimer::timeout, this, [this] {
     AudioEngine::instance().collect();
     emit statusTick();
+    // A listener may have given a command during the tick, which starts the count again.
+    if (isPlaying() || isRecording()) {
+      restingTicks_ = 0;
+    } else if (++restingTicks_ * std::int64_t(updateInterval_) >= restingTicksMs) {
+      status_->stop();
+    }
   });
   roomTimer_->setInterval(500);
   connect(roomTimer_, &QTimer::timeout, this, [this] {
@@ -55,6 +66,7 @@ void MediaDevice::run(const QString& word) {
       {"save", &MediaDevice::save},
   }};
   AudioEngine::instance().collect();
+  restingTicks_ = 0;
   const QString w = word.trimmed();
   for (const CommandWord& c : commandWords) {
     if (w.compare(QLatin1String(c.word), Qt::CaseInsensitive) == 0) {
@@ -106,6 +118,7 @@ void MediaDevice::openEmpty() {
   rate_ = engine.sampleRate();
   clip_ = media::clipFromMono({}, rate_);
   kind_ = Kind::Wave;
+  restingTicks_ = 0;
   updateTimer();
 }
 
@@ -236,10 +249,13 @@ void MediaDevice::endVoice() {
 
 void MediaDevice::setUpdateInterval(int ms) {
   updateInterval_ = std::clamp(ms, 0, 65535);
+  restingTicks_ = 0;
   updateTimer();
 }
 
+// Called at every tick too: only a new listener starts a resting device's ticks again.
 void MediaDevice::setListened(bool listened) {
+  if (listened && !listened_) restingTicks_ = 0;
   listened_ = listened;
   updateTimer();
 }
@@ -253,5 +269,6 @@ void MediaDevice::updateTimer() {
     return;
   }
   if (status_->interval() != updateInterval_) status_->setInterval(updateInterval_);
-  if (!status_->isActive()) status_->start();
+  const bool resting = restingTicks_ * std::int64_t(updateInterval_) >= restingTicksMs;
+  if (!status_->isActive() && !resting) status_->start();
 }

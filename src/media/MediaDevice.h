@@ -53,7 +53,9 @@ class MediaDevice : public QObject {
 
   // Milliseconds between status ticks; 0, the default, stops them, so that a device nobody
   // has asked for updates never wakes the program. They run while the device is open and
-  // someone listens.
+  // someone listens, and fall quiet two seconds after it comes to rest (nothing playing or
+  // recording: a tune at its end or stopped); the next command, a new interval or a new
+  // listener starts them again.
   int updateInterval() const { return updateInterval_; }
   void setUpdateInterval(int ms);
   void setListened(bool listened);
@@ -85,6 +87,7 @@ class MediaDevice : public QObject {
   int updateInterval_ = 0;
   bool listened_ = false;
   QTimer* status_;  // owned by the device; runs only while someone listens and it is open
+  int restingTicks_ = 0;  // ticks in a row with nothing playing or recording
 
   // A wave device: the decoded sound, and where the next "play" starts. "play" starts a new
   // voice from the position; while that voice owns the position it advances with it. "prev"

@@ -17,7 +17,9 @@ namespace {
 
 // Of nothing sounding before SDL's thread is parked. Long enough that a check for silence
 // right after a sound (up to a few seconds of the card's output, as the end-to-end tests
-// take it from SDL's disk driver) still sees the card running.
+// take it from SDL's disk driver) still sees the card running. Counted in the card's frames
+// and on the clock, whichever is first: a driver that falls behind (SDL's disk driver on a
+// busy machine) takes longer than that to play four seconds.
 constexpr double quietSeconds = 4.0;
 // How often the keeper looks at the quiet count while sound plays; parked, it only waits.
 constexpr auto lookEvery = std::chrono::milliseconds(250);
@@ -101,13 +103,24 @@ void SdlOutput::setBusy(bool busy) {
 // thread by holding the device lock (SDL takes it around every callback), and lets go of it
 // at the next wake. The SDL lock is taken and released on this thread only.
 void SdlOutput::keep() {
+  using Clock = std::chrono::steady_clock;
   const auto quietFrames = std::int64_t(quietSeconds * rate_);
+  const auto quietTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(quietSeconds));
+  std::int64_t quietBefore = 0;
+  Clock::time_point quietSince = Clock::now();
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait_for(lock, lookEvery, [&] { return quit_; });
     if (quit_) break;
     const bool woken = std::exchange(wakeRequested_, false);  // the mix may be about to change
-    if (woken || busy_ || quietFrames_.load(std::memory_order_relaxed) < quietFrames || !mixer_->resting()) continue;
+    // A count that fell since the last look started again: the quiet began when it did.
+    const std::int64_t quiet = quietFrames_.load(std::memory_order_relaxed);
+    const Clock::time_point now = Clock::now();
+    if (quiet == 0 || quiet < quietBefore)
+      quietSince = now - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(quiet) / rate_));
+    quietBefore = quiet;
+    const bool longQuiet = quiet >= quietFrames || (quiet > 0 && now - quietSince >= quietTime);
+    if (woken || busy_ || !longQuiet || !mixer_->resting()) continue;
 
     lock.unlock();
     SDL_LockAudioDevice(device_);  // waits for the callback under way, if any
@@ -117,6 +130,8 @@ void SdlOutput::keep() {
     changed_.wait(lock, [&] { return quit_ || wakeRequested_; });
     wakeRequested_ = false;
     quietFrames_.store(0, std::memory_order_relaxed);  // the callback is held: no race
+    quietBefore = 0;
+    quietSince = Clock::now();
     parked_.store(false, std::memory_order_release);
     SDL_UnlockAudioDevice(device_);
     if (quit_) break;

@@ -2,9 +2,11 @@
 #include "app/BoardWindow.h"
 #include "app/TitleWindow.h"
 #include "board/BoardDir.h"
+#include "board/SoundSlots.h"
 #include "chalkboard/ChalkBoardWindow.h"
 #include "colors_shapes/ColorsShapesWindow.h"
 #include "platform/KeyLock.h"
+#include "media/MediaControl.h"
 #include "platform/MessageBox.h"
 #include "support/Windows.h"
 #include "media/ThreadWatch.h"
@@ -78,6 +80,7 @@ class StartupTest : public QObject {
 
   void startUp_data();
   void startUp();
+  void restingBoardNeverWakes_data();
   void restingBoardNeverWakes();
   void titleButtonOnlyAfterLastOpen();
   void boardCoversTheScreen();
@@ -157,10 +160,38 @@ void StartupTest::startUp() {
 }
 
 // Started and left alone, the board has nothing to do: the interface thread sleeps until
-// something happens (no caret blinking in the keystroke box, no device status ticking).
+// something happens (no caret blinking in the keystroke box, no device status ticking). A
+// tune started and stopped leaves nothing awake either, whichever window is then in front.
+void StartupTest::restingBoardNeverWakes_data() {
+  QTest::addColumn<bool>("tuneStopped");
+  QTest::addColumn<bool>("chalkBoard");
+  QTest::newRow("no tune yet") << false << false;
+  QTest::newRow("a tune stopped") << true << false;
+  QTest::newRow("a tune stopped, then the ChalkBoard") << true << true;
+}
+
 void StartupTest::restingBoardNeverWakes() {
+  QFETCH(bool, tuneStopped);
+  QFETCH(bool, chalkBoard);
   BoardWindow& board = start(true);
   QTRY_COMPARE(QApplication::focusWidget(), find<tk::TextBox>(board, "Text1"));
+  if (tuneStopped) {
+    writeTune(fixture_->dir(), "music1.mid", 8);
+    emit find<tk::Label>(board, "Label7")->Click();
+    listen(300);
+    QVERIFY(board.slot(musicSlot)->isPlaying());
+    emit find<tk::Label>(board, "Stopmusic")->Click();
+    listen(100);
+    // The repeat check still looks for a while after the stop, then the device rests.
+    const auto* status = board.slot(musicSlot)->findChild<QTimer*>(QStringLiteral("StatusTimer"));
+    QVERIFY(status && status->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!status->isActive(), 5000);
+  }
+  if (chalkBoard) {
+    board.hide();
+    windows().chalkBoard().show();
+    QTRY_VERIFY(onScreen(windows().chalkBoard()));
+  }
   QTest::qWait(200);  // what the start-up left queued
   const long before = threadSwitches("tst_startup");
   QVERIFY(before >= 0);

@@ -1,0 +1,7 @@
+#include "platform/Typing.h"
+
+namespace platform {
+
+void prepareTyping() {}
+
+}  // namespace platform
