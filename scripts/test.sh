@@ -36,9 +36,10 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_retu
 export LSAN_OPTIONS="suppressions=$here/tests/reliability/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The end-to-end scenarios listen to a real-time sound card: under the sanitizers' slowdown they
-# get two at a time, so a crowded machine cannot starve the program's audio.
+# get two at a time (each counts as two processors), so a crowded machine cannot starve the
+# program's audio.
 (cd "$here/build-asan" && ctest --output-on-failure --parallel "$jobs" --timeout 1500 -LE e2e "$@")
-(cd "$here/build-asan" && ctest --output-on-failure --parallel 2 --timeout 1500 -L e2e "$@")
+(cd "$here/build-asan" && ctest --output-on-failure --parallel 4 --timeout 1500 -L e2e "$@")
 
 echo "== fuzzing"
 "$here/fuzz/run.sh" --regressions
