@@ -2,7 +2,10 @@
 
 #include "toolkit/ControlTable.h"
 #include "toolkit/Pictures.h"
+#include "platform/WindowFill.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -53,7 +56,25 @@ TitleWindow::TitleWindow(tk::Windows& windows) : windows_(windows) {
 void TitleWindow::showTitle() {
   released_ = false;
   if (const QScreen* s = screen()) setGeometry(s->availableGeometry());
+  // Mapped, the window is its back colour at once, never the black of an empty screen
+  // while the picture is still on its way.
+  winId();
+  platform::fillWhenMapped(windowHandle(), client()->palette().color(QPalette::Window));
   showMaximized();
+}
+
+// Exposed, the window has drawn itself at once (Qt paints and flushes on the exposure); the
+// round trip after it makes sure the server has put the drawing on the screen.
+void TitleWindow::waitUntilDrawn(int mostMilliseconds) {
+  const auto onScreen = [this] { return isVisible() && windowHandle() && windowHandle()->isExposed(); };
+  if (!isVisible()) return;
+  QElapsedTimer clock;
+  clock.start();
+  QTimer wake;  // the wait below returns at least this often
+  wake.start(10);
+  while (!onScreen() && isVisible() && clock.elapsed() < mostMilliseconds)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+  if (onScreen()) platform::waitForWindowServer();
 }
 
 void TitleWindow::showButton() { goButton_->show(); }

@@ -18,6 +18,9 @@ class TitleWindow : public tk::Form {
 
   void showTitle();  // shown maximised, not modal
   void showButton();
+  // Returns once the shown title is drawn on the screen, or after at most the time given
+  // (a window manager that never maps it); at once if it is hidden.
+  void waitUntilDrawn(int mostMilliseconds);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
