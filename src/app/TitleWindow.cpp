@@ -63,18 +63,22 @@ void TitleWindow::showTitle() {
   showMaximized();
 }
 
-// Exposed, the window has drawn itself at once (Qt paints and flushes on the exposure); the
-// round trip after it makes sure the server has put the drawing on the screen.
+// Qt draws a widget window and flushes its drawing while it handles the window's exposure;
+// the round trip after it makes sure the server has put the drawing on the screen. (The
+// window counts as exposed from its mapping on, before that exposure is handled.)
 void TitleWindow::waitUntilDrawn(int mostMilliseconds) {
-  const auto onScreen = [this] { return isVisible() && windowHandle() && windowHandle()->isExposed(); };
-  if (!isVisible()) return;
+  QWindow* native = windowHandle();
+  if (!isVisible() || !native) return;
+  exposureHandled_ = false;
+  native->installEventFilter(this);
   QElapsedTimer clock;
   clock.start();
   QTimer wake;  // the wait below returns at least this often
   wake.start(10);
-  while (!onScreen() && isVisible() && clock.elapsed() < mostMilliseconds)
+  while (!exposureHandled_ && isVisible() && windowHandle() == native && clock.elapsed() < mostMilliseconds)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-  if (onScreen()) platform::waitForWindowServer();
+  if (windowHandle() == native) native->removeEventFilter(this);
+  if (exposureHandled_) platform::waitForWindowServer();
 }
 
 void TitleWindow::showButton() { goButton_->show(); }
@@ -144,6 +148,12 @@ void TitleWindow::settle() {
 }
 
 bool TitleWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Our own window's exposure, while start-up waits for it: it is handled once the event
+  // returns, and the title drawn.
+  if (watched == windowHandle()) {
+    if (event->type() == QEvent::Expose && windowHandle()->isExposed()) exposureHandled_ = true;
+    return tk::Form::eventFilter(watched, event);
+  }
   if (event->type() == QEvent::Expose && watched->isWindowType()) {
     watched->removeEventFilter(this);
     settleLater();

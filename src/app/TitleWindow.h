@@ -38,4 +38,5 @@ class TitleWindow : public tk::Form {
   tk::Image* picture_ = nullptr;   // the title bitmap
   bool settling_ = false;  // a settle is queued
   bool released_ = false;  // its native window was given back while covered
+  bool exposureHandled_ = false;  // while start-up waits: the window was exposed, so drawn
 };

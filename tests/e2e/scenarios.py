@@ -1173,6 +1173,7 @@ def big_start(session):
         except Exception:
             return ""
     check(not rows().any(), "the screen is black before the start")
+    session.tikko.zoom = None  # the screen's zoom: the title picture and the board fill the screen
     started = time.monotonic()
     session.tikko.start()
     mapped, title_drawn, board_drawn, looks = {}, None, None, 0
@@ -1197,18 +1198,23 @@ def big_start(session):
             now = time.monotonic()
             check(pixels.any(), "the screen black %.0f ms after the first window of ours mapped (%s mapped)"
                   % ((now - min(mapped.values())) * 1000, ", ".join(sorted(mapped))))
-            if title_drawn is None and "board" not in mapped and len(np.unique(pixels, axis=0)) > 2:
+            # The board is the one window of its colour (its own mapping may come before this
+            # connection has asked to hear of it); the title picture is many colours.
+            board_share = np.all(np.abs(pixels.astype(int) - board_back) <= 8, axis=1).mean()
+            if title_drawn is None and board_share < 0.05 and len(np.unique(pixels, axis=0)) > 2:
                 title_drawn = now
-            if "board" in mapped and np.all(np.abs(pixels.astype(int) - board_back) <= 8, axis=1).mean() > 0.3:
+            if board_share > 0.3:
                 board_drawn = now
         time.sleep(0.002)
-    check(board_drawn is not None, "the board mapped and drawn: %r" % mapped)
+    check(board_drawn is not None, "the board drawn: %r" % mapped)
     check("title" in mapped and title_drawn is not None, "the title window seen drawn at the start")
     print("mapped after the start: %s; title drawn %.0f ms, board drawn %.0f ms after the start; %d looks" % (
         ", ".join("%s %.0f ms" % (k, (v - started) * 1000) for k, v in sorted(mapped.items())),
         (title_drawn - started) * 1000, (board_drawn - started) * 1000, looks))
     connection.close()
-    wait_board(session, "the board in front on the 4K screen")
+    d = session.desktop
+    wait_for(lambda: d.is_shown(L.BOARD) and not d.is_shown(L.TITLE), 30,
+             "the board on the 4K screen, the title window gone")
 # ---- staying put on every desktop ----------------------------------------------------
 
 # The scenarios run once under each desktop of desktop.DESKTOPS, all at once.
