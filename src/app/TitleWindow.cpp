@@ -2,7 +2,10 @@
 
 #include "toolkit/ControlTable.h"
 #include "toolkit/Pictures.h"
+#include "platform/WindowFill.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -53,7 +56,29 @@ TitleWindow::TitleWindow(tk::Windows& windows) : windows_(windows) {
 void TitleWindow::showTitle() {
   released_ = false;
   if (const QScreen* s = screen()) setGeometry(s->availableGeometry());
+  // Mapped, the window is its back colour at once, never the black of an empty screen
+  // while the picture is still on its way.
+  winId();
+  platform::fillWhenMapped(windowHandle(), client()->palette().color(QPalette::Window));
   showMaximized();
+}
+
+// Qt draws a widget window and flushes its drawing while it handles the window's exposure;
+// the round trip after it makes sure the server has put the drawing on the screen. (The
+// window counts as exposed from its mapping on, before that exposure is handled.)
+void TitleWindow::waitUntilDrawn(int mostMilliseconds) {
+  QWindow* native = windowHandle();
+  if (!isVisible() || !native) return;
+  exposureHandled_ = false;
+  native->installEventFilter(this);
+  QElapsedTimer clock;
+  clock.start();
+  QTimer wake;  // the wait below returns at least this often
+  wake.start(10);
+  while (!exposureHandled_ && isVisible() && windowHandle() == native && clock.elapsed() < mostMilliseconds)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+  if (windowHandle() == native) native->removeEventFilter(this);
+  if (exposureHandled_) platform::waitForWindowServer();
 }
 
 void TitleWindow::showButton() { goButton_->show(); }
@@ -123,6 +148,12 @@ void TitleWindow::settle() {
 }
 
 bool TitleWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Our own window's exposure, while start-up waits for it: it is handled once the event
+  // returns, and the title drawn.
+  if (watched == windowHandle()) {
+    if (event->type() == QEvent::Expose && windowHandle()->isExposed()) exposureHandled_ = true;
+    return tk::Form::eventFilter(watched, event);
+  }
   if (event->type() == QEvent::Expose && watched->isWindowType()) {
     watched->removeEventFilter(this);
     settleLater();

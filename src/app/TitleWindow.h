@@ -18,6 +18,9 @@ class TitleWindow : public tk::Form {
 
   void showTitle();  // shown maximised, not modal
   void showButton();
+  // Returns once the shown title is drawn on the screen, or after at most the time given
+  // (a window manager that never maps it); at once if it is hidden.
+  void waitUntilDrawn(int mostMilliseconds);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,4 +38,5 @@ class TitleWindow : public tk::Form {
   tk::Image* picture_ = nullptr;   // the title bitmap
   bool settling_ = false;  // a settle is queued
   bool released_ = false;  // its native window was given back while covered
+  bool exposureHandled_ = false;  // while start-up waits: the window was exposed, so drawn
 };

@@ -60,6 +60,10 @@ void WindowSet::showTitleButton() { title().showButton(); }
 
 BoardWindow& WindowSet::startUp() {
   BoardWindow& board = this->board();
+  // The board maps over the title, and until its own first frame it shows what is under it:
+  // the title, drawn by then, never an empty screen.
+  if (tk::Form* shownTitle = ifLoaded(tk::WindowId::Title))
+    static_cast<TitleWindow*>(shownTitle)->waitUntilDrawn(3000);
   board.show();
   board.activateWindow();
   return board;

@@ -1148,20 +1148,23 @@ def screen_change(session):
 
 @scenario
 def big_start(session):
-    """On a 4K screen the screen is black only until the first frame: a drawn window within
-    0.3 s of the board's first mapping, and the title window shown on the way."""
+    """On a 4K screen, from the first mapping of a window of ours on, the screen is never
+    black: each mapping is followed by a look at the screen, and the screen is looked at
+    all along until the board is drawn; the title window is seen drawn on the way. The times
+    are printed, not judged: the machine's load sets them."""
     from Xlib import X, display  # python3-xlib
     connection = display.Display()
     root = connection.screen().root
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
     connection.sync()
     width, height = root.get_geometry().width, root.get_geometry().height
+    board_back = np.array(bgr(L.BOARD_BACK)[::-1])  # as the server's pixels hold it: b, g, r
 
-    def drawn():
-        for y in (height // 4, height // 2, height * 3 // 4):
-            if any(root.get_image(0, y, width, 1, X.ZPixmap, 0x00FFFFFF).data):
-                return True
-        return False
+    def rows():
+        """Three rows across the screen, as (b, g, r) pixels."""
+        data = [root.get_image(0, y, width, 1, X.ZPixmap, 0x00FFFFFF).data
+                for y in (height // 4, height // 2, height * 3 // 4)]
+        return np.frombuffer(b"".join(data), np.uint8).reshape(-1, 4)[:, :3]
 
     def title(window):
         try:
@@ -1169,11 +1172,12 @@ def big_start(session):
             return prop.value.decode() if prop and isinstance(prop.value, bytes) else (window.get_wm_name() or "")
         except Exception:
             return ""
-    check(not drawn(), "the screen is black before the start")
+    check(not rows().any(), "the screen is black before the start")
+    session.tikko.zoom = None  # the screen's zoom: the title picture and the board fill the screen
     started = time.monotonic()
     session.tikko.start()
-    mapped, first_frame = {}, None
-    while time.monotonic() - started < 60 and (first_frame is None or "board" not in mapped):
+    mapped, title_drawn, board_drawn, looks = {}, None, None, 0
+    while time.monotonic() - started < 60 and board_drawn is None:
         session.tikko.ensure_alive()
         while connection.pending_events():
             e = connection.next_event()
@@ -1187,16 +1191,30 @@ def big_start(session):
                 for key, pattern in (("board", L.BOARD), ("title", L.TITLE)):
                     if key not in mapped and re.match(pattern, name):
                         mapped[key] = time.monotonic()
-        if first_frame is None and drawn():
-            first_frame = time.monotonic()
+        if mapped:
+            # After the mapping just read, or a moment later: the server has mapped by now.
+            pixels = rows()
+            looks += 1
+            now = time.monotonic()
+            check(pixels.any(), "the screen black %.0f ms after the first window of ours mapped (%s mapped)"
+                  % ((now - min(mapped.values())) * 1000, ", ".join(sorted(mapped))))
+            # The board is the one window of its colour (its own mapping may come before this
+            # connection has asked to hear of it); the title picture is many colours.
+            board_share = np.all(np.abs(pixels.astype(int) - board_back) <= 8, axis=1).mean()
+            if title_drawn is None and board_share < 0.05 and len(np.unique(pixels, axis=0)) > 2:
+                title_drawn = now
+            if board_share > 0.3:
+                board_drawn = now
         time.sleep(0.002)
-    check("board" in mapped and first_frame is not None, "the board mapped and drawn: %r" % mapped)
-    check("title" in mapped, "the title window shown at the start")
-    check(first_frame - mapped["board"] <= 0.3, "the first frame drawn %.0f ms after the board mapped (%.0f ms "
-          "after the start): the screen was black meanwhile" % ((first_frame - mapped["board"]) * 1000,
-                                                                (first_frame - started) * 1000))
+    check(board_drawn is not None, "the board drawn: %r" % mapped)
+    check("title" in mapped and title_drawn is not None, "the title window seen drawn at the start")
+    print("mapped after the start: %s; title drawn %.0f ms, board drawn %.0f ms after the start; %d looks" % (
+        ", ".join("%s %.0f ms" % (k, (v - started) * 1000) for k, v in sorted(mapped.items())),
+        (title_drawn - started) * 1000, (board_drawn - started) * 1000, looks))
     connection.close()
-    wait_board(session, "the board in front on the 4K screen")
+    d = session.desktop
+    wait_for(lambda: d.is_shown(L.BOARD) and not d.is_shown(L.TITLE), 30,
+             "the board on the 4K screen, the title window gone")
 # ---- staying put on every desktop ----------------------------------------------------
 
 # The scenarios run once under each desktop of desktop.DESKTOPS, all at once.
