@@ -10,7 +10,17 @@ wm_home=$(mktemp -d)
 # shellcheck disable=SC2086  # the command line is split into its words on purpose
 HOME=$wm_home $wm_command >/dev/null 2>&1 &
 wm=$!
-trap 'kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; rm -rf "$wm_home" || true' EXIT
+# A window manager asked to end may take its time or hang (fluxbox has been seen to stay on
+# forever after a SIGTERM): it gets five seconds, then SIGKILL, so the run never waits on it.
+stop_wm() {
+  kill "$wm" 2>/dev/null || true
+  (sleep 5; kill -9 "$wm") >/dev/null 2>&1 &
+  killer=$!
+  wait "$wm" 2>/dev/null || true
+  kill "$killer" 2>/dev/null || true
+  rm -rf "$wm_home" || true
+}
+trap stop_wm EXIT
 tries=0
 until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
   tries=$((tries + 1))
