@@ -30,7 +30,7 @@ test_packages=(
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   # tests: the desktops families use, with their panels, a private session bus for them, a
   # pager's requests and a foreign window (the desktop matrix scenario)
-  tint2 xfwm4 xfce4-panel icewm fluxbox metacity mutter kwin-x11 dbus-daemon wmctrl xterm
+  tint2 xfwm4 xfce4-panel icewm fluxbox metacity mutter kwin-x11 dbus-daemon wmctrl
   # tests: Wayland compositors (sway with key bindings and its Xwayland, weston, KWin, GNOME's
   # mutter above, on a private session bus driven through D-Bus), and keys sent to them
   sway wtype xwayland weston kwin-wayland python3-dbus

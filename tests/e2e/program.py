@@ -118,6 +118,20 @@ class Tikko:
 
     # ---- what came out of the speakers ---------------------------------------
 
+    def input_frames(self):
+        """How far the sound card's microphone has read its input file, in frames; None while
+        the program has it closed. Under load the stand-in card reads slower than real time."""
+        fds = "/proc/%d/fd" % self.proc.pid
+        try:
+            for fd in os.listdir(fds):
+                if os.readlink(os.path.join(fds, fd)) == self.in_path:
+                    with open("/proc/%d/fdinfo/%s" % (self.proc.pid, fd)) as info:
+                        pos = int(info.readline().split()[1])
+                    return pos // (SAMPLE.itemsize * IN_CHANNELS)
+        except (OSError, ValueError, IndexError):
+            pass
+        return None
+
     def output_frames(self):
         """How many frames the sound card has played so far."""
         try:

@@ -4,6 +4,7 @@ and hear. One function each, registered in ALL under the name CTest runs it by."
 import os
 import re
 import subprocess
+import sys
 import time
 
 import numpy as np
@@ -433,8 +434,12 @@ def recorder(session):
     d.click(*record)
     order = ["Talk", "1", "2", "3", "4", "5", "Stop"]
     seen = []
+    read = []  # how far the microphone had read its input, sampled while the board counts
 
     def counted(image):
+        frames = session.tikko.input_frames()
+        if frames is not None:
+            read.append(frames)
         text, likeness = captions.read(image, label1_rect(board), L.DISPLAY_TEXTS, family, pixels)
         if likeness > 0.7 and text in order and (not seen or seen[-1] != text):
             seen.append(text)
@@ -454,7 +459,13 @@ def recorder(session):
     tenths = loud[: len(loud) // window * window].reshape(-1, window).mean(axis=1) ** 0.5
     voiced = np.flatnonzero(tenths > 1e-3)
     length = (voiced[-1] + 1) / 10 if len(voiced) else 0
-    check(length >= 5.0, "about six seconds were recorded and played, not %.1f" % length)
+    # Six seconds on the clock; under load the stand-in sound card's microphone reads less than
+    # that in six seconds, and all of what it read must be played back.
+    heard_by_microphone = (max(read) - min(read)) / IN_RATE if read else 6.0
+    wanted = min(5.0, heard_by_microphone - 0.7)
+    print("recorded and played %.1f s; the microphone read %.1f s" % (length, heard_by_microphone))
+    check(length >= wanted, "about six seconds were recorded and played, not %.1f (the microphone read %.1f s)"
+          % (length, heard_by_microphone))
     check(score_in(session, prompt, since) < hearing.HEARD, "the old recording is not played")
 
 
@@ -1337,15 +1348,16 @@ def mouse_gestures(session, kept):
 def foreign_window(session, kept, name):
     """Another program's window mapped, and then activated as a pager or the program would."""
     d = session.desktop
-    xterm = subprocess.Popen(["xterm", "-title", name], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    program = os.path.join(os.path.dirname(os.path.abspath(__file__)), "foreign_window.py")
+    foreign = subprocess.Popen([sys.executable, program, name], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         wait_for(lambda: d.window_ids("^%s$" % name, only_visible=False), 30, "the foreign window")
         kept.check("%s mapped" % name)
         run("wmctrl", "-a", name, check_rc=False)
         kept.check("%s activated" % name)
     finally:
-        xterm.terminate()
-        xterm.wait(10)
+        foreign.terminate()
+        foreign.wait(10)
 
 
 def help_item(session, place, nth):

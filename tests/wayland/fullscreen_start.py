@@ -44,12 +44,12 @@ def compositor_command(session, name):
     command = list(COMPOSITORS[name])
     path = shutil.which(command[0])
     check(path, "missing " + command[0])
-    if session.as_user:
-        # kwin_wayland carries file capabilities, which the test's user may not execute with:
-        # a plain copy runs.
-        command[0] = os.path.join(session.workdir, os.path.basename(path))
-        shutil.copy(path, command[0])
-        os.chmod(command[0], 0o755)
+    # kwin_wayland carries file capabilities, which a user whose bounding set lacks them may
+    # not execute with (as root through setpriv, or an ordinary user in a container): a plain
+    # copy runs everywhere.
+    command[0] = os.path.join(session.workdir, os.path.basename(path))
+    shutil.copy(path, command[0])
+    os.chmod(command[0], 0o755)
     return session.as_user + command
 
 
