@@ -51,7 +51,7 @@ done
 
 echo "== Windows: compiling src/ with mingw-w64"
 # Variants for other systems end in one of these names; everything else is Windows' too.
-others='_(x11|wayland|unix|posix|linux|fontconfig|mac)\.cpp$'
+others='_(x11|wayland|unix|posix|linux|fontconfig|qpa|mac)\.cpp$'
 mapfile -t sources < <(cd "$here" && find src -name '*.cpp' | grep -Ev "$others" | sort)
 printf '%s\n' "${sources[@]}" |
   (cd "$here" && xargs -P 6 -I{} sh -c '"$0" "$@" {} || { echo "FAILED: {}"; exit 255; }' "$cxx" "${flags[@]}")
