@@ -134,7 +134,12 @@ BoardWindow::BoardWindow(tk::Windows& windows) : windows_(windows) {
   connectMenus();
 }
 
-BoardWindow::~BoardWindow() = default;
+BoardWindow::~BoardWindow() {
+  // The children go after this body, and each one that held the focus tells the application
+  // on its way: by then the board is no board any more, so stop listening first.
+  disconnect(qApp, &QApplication::focusChanged, this, &BoardWindow::prepareFirstKeyWhenIdle);
+  client()->removeEventFilter(this);
+}
 
 void BoardWindow::buildSoundSlots() {
   tk::buildControls(client(), slotControls);
