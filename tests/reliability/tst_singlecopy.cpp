@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/PrivateMounts.h"
+
 #include <sched.h>
 #include <sys/fsuid.h>
 #include <sys/mount.h>
@@ -29,25 +31,6 @@ using Standing = SingleCopy::Standing;
 namespace {
 
 bool privateMounts = false;
-
-bool writeText(const char* path, const QByteArray& text) {
-  QFile f(QString::fromLatin1(path));
-  return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
-}
-
-// Must run while the process has one thread.
-bool enterPrivateMounts() {
-  const uid_t uid = geteuid();
-  const gid_t gid = getegid();
-  if (unshare(CLONE_NEWNS) != 0) {
-    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-    if (!writeText("/proc/self/setgroups", "deny") ||
-        !writeText("/proc/self/uid_map", QByteArray("0 ") + QByteArray::number(uid) + " 1") ||
-        !writeText("/proc/self/gid_map", QByteArray("0 ") + QByteArray::number(gid) + " 1"))
-      return false;
-  }
-  return mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;  // nothing leaks out
-}
 
 QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
