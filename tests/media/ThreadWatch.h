@@ -1,25 +1,48 @@
 #pragma once
-// How often the threads of this process whose name starts with `prefix` were switched in
-// and out so far (voluntary and not), from /proc; -1 when there is no such thread. A thread
-// that sleeps on a lock or a condition is never switched, however loaded the machine.
+// How often threads of this process were switched out so far, from /proc.
+
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 
+namespace threadwatch {
+
+// The thread's voluntary switches (it went to sleep) and, if asked, the involuntary ones
+// too (the scheduler took the processor from it while it ran); -1 when it is gone.
+inline long switchesOf(const QString& taskDir, bool involuntaryToo) {
+  QFile status(taskDir + QStringLiteral("/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  long sum = 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("voluntary_ctxt_switches") ||
+        (involuntaryToo && line.startsWith("nonvoluntary_ctxt_switches")))
+      sum += line.mid(line.indexOf(':') + 1).trimmed().toLong();
+  }
+  return sum;
+}
+
+}  // namespace threadwatch
+
+// How often the threads whose name starts with `prefix` were switched in and out so far
+// (voluntary and not); -1 when there is no such thread. A thread that sleeps on a lock or a
+// condition is never switched, however loaded the machine.
 inline long threadSwitches(const QByteArray& prefix) {
   long sum = -1;
   const QDir tasks(QStringLiteral("/proc/self/task"));
   for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
     if (!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith(prefix)) continue;
-    QFile status(tasks.filePath(tid + QStringLiteral("/status")));
-    if (!status.open(QIODevice::ReadOnly)) continue;
-    sum = std::max(sum, 0L);
-    for (const QByteArray& line : status.readAll().split('\n')) {
-      if (line.startsWith("voluntary_ctxt_switches") || line.startsWith("nonvoluntary_ctxt_switches")) {
-        sum += line.mid(line.indexOf(':') + 1).trimmed().toLong();
-      }
-    }
+    const long switches = threadwatch::switchesOf(tasks.filePath(tid), true);
+    if (switches >= 0) sum = std::max(sum, 0L) + switches;
   }
   return sum;
+}
+
+// How often the interface thread (the process's first) has gone to sleep so far: each time it
+// was woken, it went to sleep again once. Being preempted while it runs, which a loaded machine
+// does often, is no waking. Only this thread is counted: the libraries' helper threads take
+// its name (FluidSynth's OpenMP team loading a SoundFont, for one).
+inline long interfaceThreadSleeps() {
+  return threadwatch::switchesOf(QStringLiteral("/proc/self/task/%1").arg(getpid()), false);
 }
