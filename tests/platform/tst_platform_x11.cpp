@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -163,7 +164,12 @@ void PlatformX11Test::cleanup() {
 BoardWindow& PlatformX11Test::startBoard() {
   fixture_.emplace(std::make_unique<BoardDir>());
   BoardWindow& board = fixture_->startUp();
-  [&] { QVERIFY(QTest::qWaitForWindowExposed(&board)); }();
+  [&] {
+    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    // The start ends as the title window, shown while the board drew its first frame, goes.
+    // Until then the window manager may have the focus on the title, where a key is lost.
+    QTRY_VERIFY_WITH_TIMEOUT(!windows().title().isVisible(), 10000);
+  }();
   return board;
 }
 
@@ -359,8 +365,11 @@ void PlatformX11Test::xwaylandIsAskedToLetTheGrabThrough() {
   std::free(atom);
   xcb_flush(c);
 
+  // The title window, which holds the grab while the board comes up, is named first; the
+  // board, which holds it from then on, must be named too.
   BoardWindow& board = startBoard();
   QTRY_VERIFY_WITH_TIMEOUT(lockHeld(), 10000);
+  const auto boardId = xcb_window_t(board.windowHandle()->winId());
   std::vector<xcb_window_t> named;
   QTRY_VERIFY_WITH_TIMEOUT(([&] {
     while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
@@ -370,14 +379,9 @@ void PlatformX11Test::xwaylandIsAskedToLetTheGrabThrough() {
         named.push_back(message->window);
       std::free(e);
     }
-    return !named.empty();
+    return std::find(named.begin(), named.end(), boardId) != named.end();
   }()), 10000);
   xcb_disconnect(c);
-  QList<xcb_window_t> ours;
-  for (QWindow* w : QGuiApplication::topLevelWindows())
-    if (w->handle()) ours << xcb_window_t(w->winId());
-  for (xcb_window_t w : named) QVERIFY2(ours.contains(w), "the message names a window of ours");
-  Q_UNUSED(board);
 }
 
 int main(int argc, char** argv) {
