@@ -2,15 +2,15 @@
 # Checks the Windows side of Tikko from Linux, in two steps:
 #   1. the sources a build for Windows compiles, as CMake lists them when it configures the
 #      project for Windows (cmake/mingw-w64.cmake, cmake/windows-sources.cmake; the program
-#      without its tests, as the README's recipe builds it), compile to object code with
-#      mingw-w64 with no warning, no more and no fewer. Each file sees the include roots its
-#      target sees there, which hold copies of the headers as on Windows. Qt, SDL, libsndfile and FluidSynth have no
-#      headers for mingw on Debian: their Linux headers stand in (their APIs are the same;
-#      only their build configurations differ), and nothing is linked against them;
-#   2. the platform layer's Qt-free Windows code (the key lock, its keyboard hook, the volume
-#      program's place) is cross-built into a small test program, tests/platform/windows,
-#      that runs under Wine in an X server of its own, with a Wine prefix of its own (about
-#      30 s for both steps, Wine's own start included).
+#      without its tests, as the README's recipe builds it), no more and no fewer, compile to
+#      object code with mingw-w64 with no warning. Each file sees the include roots its
+#      target sees there, which hold copies of the headers as on Windows. Qt, SDL, libsndfile
+#      and FluidSynth have no headers for mingw on Debian: their Linux headers stand in (their
+#      APIs are the same; only their build configurations differ), and nothing is linked;
+#   2. the Qt-free Windows code (the key lock, its keyboard hook, the volume program's place,
+#      the device names the program's files refuse) is cross-built into a small test program,
+#      tests/platform/windows, that runs under Wine in an X server of its own, with a Wine
+#      prefix of its own (about 30 s for both steps, Wine's own start included).
 # Usage: scripts/check-windows.sh [--no-wine]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -74,7 +74,7 @@ objects=("$work"/objects/*.o)
 echo "${#objects[@]} files compile to object code for Windows, the Windows variants among them:"
 echo "  $(cut -f2 "$listing/windows-sources.txt" | sed "s|^$here/||" | grep '_win\.cpp$' | tr '\n' ' ')"
 
-echo "== Windows: the platform layer's checks"
+echo "== Windows: the Qt-free checks, under Wine"
 cmake -S "$here/tests/platform/windows" -B "$here/build-windows" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" >/dev/null
 cmake --build "$here/build-windows" --parallel 6 >/dev/null
