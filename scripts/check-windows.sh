@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Checks the Windows side of Tikko from Linux, in two steps:
-#   1. every source file under src/ that Windows builds compiles for Windows with mingw-w64,
-#      with no warning (-fsyntax-only). Qt, SDL, libsndfile and FluidSynth have no headers
-#      for mingw on Debian: their Linux headers stand in (their APIs are the same; only their
-#      build configurations differ). The variants of other systems are left out;
-#   2. the platform layer's Qt-free Windows code (the key lock, its keyboard hook, the volume
-#      program's place) is cross-built into a small test program, tests/platform/windows,
-#      that runs under Wine in an X server of its own, with a Wine prefix of its own (about
-#      30 s for both steps, Wine's own start included).
+#   1. the sources a build for Windows compiles, as CMake lists them when it configures the
+#      project for Windows (cmake/mingw-w64.cmake, cmake/windows-sources.cmake; the program
+#      without its tests, as the README's recipe builds it), no more and no fewer, compile to
+#      object code with mingw-w64 with no warning. Each file sees the include roots its
+#      target sees there, which hold copies of the headers as on Windows. Qt, SDL, libsndfile
+#      and FluidSynth have no headers for mingw on Debian: their Linux headers stand in (their
+#      APIs are the same; only their build configurations differ), and nothing is linked;
+#   2. the Qt-free Windows code (the key lock, its keyboard hook, the volume program's place,
+#      the device names the program's files refuse) is cross-built into a small test program,
+#      tests/platform/windows, that runs under Wine in an X server of its own, with a Wine
+#      prefix of its own (about 30 s for both steps, Wine's own start included).
 # Usage: scripts/check-windows.sh [--no-wine]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,7 +39,7 @@ stand_in="$work/include"
 mkdir -p "$stand_in/SDL2"
 ln -s /usr/include/sndfile.h /usr/include/fluidsynth.h /usr/include/fluidsynth "$stand_in/"
 ln -s "/usr/include/$(gcc -dumpmachine)/SDL2/_real_SDL_config.h" "$stand_in/SDL2/"
-flags=(-std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror -I"$here/src" -isystem "$stand_in")
+flags=(-std=c++20 -Wall -Wextra -Wpedantic -Werror -isystem "$stand_in")
 # Every Qt module there is, so that a file may include any of them.
 qt=$(pkg-config --variable=includedir Qt6Core)
 for module in "$qt"/Qt*/; do flags+=(-isystem "${module%/}"); done
@@ -49,15 +52,29 @@ for f in $(pkg-config --cflags Qt6Widgets sdl2 glib-2.0); do
   esac
 done
 
-echo "== Windows: compiling src/ with mingw-w64"
-# Variants for other systems end in one of these names; everything else is Windows' too.
-others='_(x11|wayland|unix|posix|linux|fontconfig|qpa|mac)\.cpp$'
-mapfile -t sources < <(cd "$here" && find src -name '*.cpp' | grep -Ev "$others" | sort)
-printf '%s\n' "${sources[@]}" |
-  (cd "$here" && xargs -P 6 -I{} sh -c '"$0" "$@" {} || { echo "FAILED: {}"; exit 255; }' "$cxx" "${flags[@]}")
-echo "${#sources[@]} files compile for Windows"
+echo "== Windows: what CMake builds for Windows, compiled with mingw-w64"
+listing="$work/list"
+cmake -S "$here" -B "$listing" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" \
+  -DCMAKE_PROJECT_tikko_INCLUDE="$here/cmake/windows-sources.cmake" -DTIKKO_BUILD_TESTS=OFF >/dev/null
+[ -s "$listing/windows-sources.txt" ] || { echo "CMake listed no sources for Windows"; exit 1; }
+# One line a file: <target> <tab> <source> <tab> <include roots, ';'-separated>.
+compile() {
+  local target=$1 source=$2 roots=$3 includes=() root
+  IFS=';' read -ra root <<<"$roots"
+  for r in "${root[@]}"; do includes+=(-I"$r"); done
+  "$cxx" @"$work/flags" "${includes[@]}" -c -o "$work/objects/$target.$(basename "$source").o" "$source" ||
+    { echo "FAILED: $source"; return 1; }
+}
+export -f compile
+export cxx work
+printf '%q\n' "${flags[@]}" >"$work/flags"  # a response file: quoted as gcc reads it
+mkdir -p "$work/objects"
+tr '\t\n' '\0\0' <"$listing/windows-sources.txt" | xargs -0 -n 3 -P 6 bash -c 'compile "$@" || exit 255' compile
+objects=("$work"/objects/*.o)
+echo "${#objects[@]} files compile to object code for Windows, the Windows variants among them:"
+echo "  $(cut -f2 "$listing/windows-sources.txt" | sed "s|^$here/||" | grep '_win\.cpp$' | tr '\n' ' ')"
 
-echo "== Windows: the platform layer's checks"
+echo "== Windows: the Qt-free checks, under Wine"
 cmake -S "$here/tests/platform/windows" -B "$here/build-windows" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" >/dev/null
 cmake --build "$here/build-windows" --parallel 6 >/dev/null

@@ -1,4 +1,5 @@
 #include "files/SafeFile.h"
+#include "files/DeviceName_win.h"
 #include "files/SafeFileSystem.h"
 
 #include <QDateTime>
@@ -34,14 +35,35 @@ RegularFile::RegularFile(const QString& path, qint64 maxBytes, QString* error) :
     fail(error, QStringLiteral("no file name"), path);
     return;
   }
-  // Device names ("CON", "COM1", "NUL") and pipes open as files too: only a disk file is read.
-  HANDLE h = CreateFileW(nativeName(path).c_str(), GENERIC_READ,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  // What the name is, asked before anything opens it: devices ("CON", "COM1", "NUL") and pipes
+  // open as files too, and opening one may wait for a writer or start an endless stream.
+  const std::wstring name = nativeName(path);
+  if (namesDevice(name)) {
+    fail(error, QStringLiteral("not a regular file"), path);
+    return;
+  }
+  WIN32_FILE_ATTRIBUTE_DATA found{};
+  if (!GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &found)) {
+    fail(error, systemError(), path);
+    return;
+  }
+  if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
+    fail(error, QStringLiteral("not a regular file"), path);
+    return;
+  }
+  // A link's own size says nothing of its target's: the open file's size is checked below.
+  const bool link = found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+  if (!link && (qint64(found.nFileSizeHigh) << 32 | found.nFileSizeLow) > maxBytes) {
+    fail(error, QStringLiteral("too large"), path);
+    return;
+  }
+  HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     fail(error, systemError(), path);
     return;
   }
+  // Checked again on what was opened: the target of a link, or a file replaced meanwhile.
   BY_HANDLE_FILE_INFORMATION info{};
   LARGE_INTEGER size{};
   if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||

@@ -2,16 +2,15 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <pthread.h>
 
 #include <algorithm>
 #include <condition_variable>
 #include <list>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <mutex>
 #include <thread>
+
+#include "media/HeapTrim.h"
+#include "media/ThreadName.h"
 
 namespace media {
 namespace {
@@ -64,7 +63,7 @@ class Prefetcher {
       if (worker_.joinable()) worker_.join();
       working_ = true;
       worker_ = std::thread([this] {
-        pthread_setname_np(pthread_self(), "tikko-decode");  // so a profile names it
+        nameThisThread("tikko-decode");  // so a profile names it
         work();
       });
     }
@@ -120,10 +119,8 @@ class Prefetcher {
       changed_.notify_all();
     }
     lock.unlock();
-#ifdef __GLIBC__
     // The worker's memory pool keeps the decoding's scratch buffers otherwise.
-    malloc_trim(0);
-#endif
+    giveBackFreedHeap();
   }
 
   void dropLocked() {

@@ -1,12 +1,11 @@
 #include "media/HeadlessOutput.h"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 
 #include "media/Mixer.h"
+#include "media/ThreadName.h"
 
 namespace media {
 
@@ -27,7 +26,7 @@ void HeadlessOutput::start(Mixer& mixer) {
   if (pace_ != Pace::RealTime) return;
   thread_ = std::thread([this] { run(); });
   // Named from here, so that it bears its name (for profiles and tests) once start() returns.
-  pthread_setname_np(thread_.native_handle(), "tikko-clock");
+  nameThread(thread_, "tikko-clock");
 }
 
 void HeadlessOutput::wake() {

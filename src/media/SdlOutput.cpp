@@ -1,7 +1,6 @@
 #include "media/SdlOutput.h"
 
 #include <SDL.h>
-#include <pthread.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +10,7 @@
 #include "media/MediaLog.h"
 #include "media/Mixer.h"
 #include "media/SdlAudio.h"
+#include "media/ThreadName.h"
 
 namespace media {
 namespace {
@@ -77,7 +77,7 @@ void SdlOutput::start(Mixer& mixer) {
   SDL_UnlockAudioDevice(device_);
   SDL_PauseAudioDevice(device_, 0);
   keeper_ = std::thread([this] {
-    pthread_setname_np(pthread_self(), "tikko-keeper");
+    nameThisThread("tikko-keeper");
     keep();
   });
 }

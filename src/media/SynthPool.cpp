@@ -1,7 +1,5 @@
 #include "media/SynthPool.h"
 
-#include <pthread.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,6 +9,7 @@
 
 #include "media/HeapTrim.h"
 #include "media/SynthLibrary.h"
+#include "media/ThreadName.h"
 
 namespace media {
 namespace {
@@ -61,7 +60,7 @@ void SynthPool::endWorker() {
 void SynthPool::startWorker() {
   if (worker_.joinable() || quit_) return;
   worker_ = std::thread([this] {
-    pthread_setname_np(pthread_self(), "tikko-synths");
+    nameThisThread("tikko-synths");
     work();
   });
 }

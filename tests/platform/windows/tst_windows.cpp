@@ -1,4 +1,5 @@
-// The key lock and the volume program's place, on Windows itself or under Wine. Keys are
+// The key lock, the volume program's place and the device names the program's files refuse,
+// on Windows itself or under Wine. Keys are
 // sent the way a keyboard sends them, and the test sees which of them reach its own window
 // in front; copies of the program set the lock and then end or crash, and the test sees
 // whether the system's flag was cleared behind them. Needs a desktop (under Wine: an X
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "files/DeviceName_win.h"
 #include "platform/KeyHook_win.h"
 #include "platform/KeyLock.h"
 #include "platform/MenuKeyGuard.h"
@@ -275,10 +277,43 @@ void checkVolumeProgram() {
   DeleteFileW(mixer.c_str());
 }
 
+struct NameCase {
+  const char* name;
+  const wchar_t* path;
+  bool device;
+};
+
+constexpr NameCase nameCases[] = {
+    {"a device", L"CON", true},
+    {"a device in lower case", L"nul", true},
+    {"a device with an extension", L"C:\\Tikko\\aux.wav", true},
+    {"a device before spaces and a dot", L"Tikko\\PRN  .txt", true},
+    {"a numbered device", L"COM1", true},
+    {"a device with a superscript number", L"Tikko/LPT\u00b9.bmp", true},
+    {"a device after a drive", L"C:NUL", true},
+    {"a device with a colon", L"com3:", true},
+    {"the console", L"conout$", true},
+    {"the devices' namespace", L"\\\\.\\COM1", true},
+    {"a pipe", L"//./pipe/tikko", true},
+    {"the system's namespace", L"\\\\?\\GLOBALROOT\\Device\\Null", true},
+    {"a file of the program directory", L"C:\\Tikko\\HAPPY.WAV", false},
+    {"a name that begins like a device", L"console.bmp", false},
+    {"a device's name as a folder", L"C:\\nul\\A.WAV", false},
+    {"a device's name with a letter more", L"COM10", false},
+    {"a long name, taken as it is", L"\\\\?\\C:\\Tikko\\CON.txt", false},
+    {"a long name of a share", L"\\\\?\\UNC\\server\\share\\A.WAV", false},
+    {"a share", L"\\\\server\\share\\A.WAV", false},
+};
+
+void checkDeviceNames() {
+  for (const NameCase& c : nameCases) check(files::namesDevice(c.path) == c.device, c.name);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1) return runCopy(argv[1]);
+  checkDeviceNames();
   checkHook(makeWindow());
   checkOtherProgramInFront();
   checkFlagCleared();
