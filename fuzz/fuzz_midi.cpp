@@ -1,7 +1,7 @@
 // Tunes: the validator's verdict on any file, and the sequencer playing what it accepts.
 #include "fuzz/FuzzSupport.h"
 #include "media/AudioEngine.h"
-#include "media/TestAudio.h"
+#include "media/doubles/TestAudio.h"
 #include "media/MediaControl.h"
 #include "media/MidiValidator.h"
 

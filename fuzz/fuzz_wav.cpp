@@ -1,7 +1,7 @@
 // Sound files as the board opens and plays them: through the device, on the manual output.
 #include "fuzz/FuzzSupport.h"
 #include "media/AudioEngine.h"
-#include "media/TestAudio.h"
+#include "media/doubles/TestAudio.h"
 #include "media/MediaControl.h"
 
 #include <cmath>

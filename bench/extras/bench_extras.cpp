@@ -12,7 +12,7 @@
 #include "app/BoardWindow.h"
 #include "board/SoundSlots.h"
 #include "media/AudioEngine.h"
-#include "media/TestAudio.h"
+#include "media/doubles/TestAudio.h"
 #include "platform/Programs.h"
 #include "support/Windows.h"
 

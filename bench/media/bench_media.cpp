@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "media/AudioEngine.h"
-#include "media/TestAudio.h"
+#include "media/doubles/TestAudio.h"
 #include "media/Clip.h"
 #include "media/MediaControl.h"
 #include "media/WavFile.h"

@@ -10,7 +10,7 @@
 #include "chalkboard/ChalkBoardWindow.h"
 #include "colors_shapes/ColorsShapesWindow.h"
 #include "media/AudioEngine.h"
-#include "media/TestAudio.h"
+#include "media/doubles/TestAudio.h"
 #include "platform/MessageBox.h"
 #include "board/Tiles.h"
 #include "support/Windows.h"

@@ -4,8 +4,8 @@
 // never see it; they talk to MediaControl.
 //
 // The engine plays through the sound card and records from the default input, unless it
-// was handed an output or an input of another kind first (tests hear the mix through
-// ManualOutput or a stepped HeadlessOutput and record from a TestInput; see TestAudio).
+// was handed an output or an input of another kind first (useOutput(), useInput()): that is
+// how the tests hear the mix and feed the recorder, with outputs and inputs of their own.
 
 #include <QString>
 #include <memory>

@@ -1,6 +1,7 @@
 #pragma once
-// Where "record" takes its sound from: the default input through SDL (SdlInput), or samples
-// a test hands in (TestInput). Several recordings may run at once, each with its own start.
+// Where "record" takes its sound from: the default input through SDL (SdlInput), or the input
+// AudioEngine::useInput() was handed (a test's samples). Several recordings may run at once,
+// each with its own start.
 
 namespace media {
 

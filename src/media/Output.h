@@ -1,8 +1,9 @@
 #pragma once
 // Where the mix goes: the sound card (SdlOutput), a clock of our own when there is none
-// (HeadlessOutput), or a test that asks for the mix itself (ManualOutput, HeadlessOutput
-// driven step by step). The engine makes the mixer at the output's rate and hands it over
-// with start(); from then on the output calls Mixer::render(), one period at a time.
+// (HeadlessOutput), or whatever output AudioEngine::useOutput() was handed (a test asking for
+// the mix itself, or HeadlessOutput driven step by step). The engine makes the mixer at the
+// output's rate and hands it over with start(); from then on the output calls
+// Mixer::render(), one period at a time.
 
 namespace media {
 

@@ -6,7 +6,7 @@
 #include "colors_shapes/ColorsShapesWindow.h"
 #include "help/ReadMeWindow.h"
 #include "media/AudioEngine.h"
-#include "media/TestAudio.h"
+#include "media/doubles/TestAudio.h"
 #include "platform/Clock.h"
 #include "platform/KeyLock.h"
 #include "platform/MessageBox.h"

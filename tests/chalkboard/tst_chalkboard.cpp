@@ -3,7 +3,7 @@
 // what the board shows is read from its surface, pixel by pixel.
 #include "chalkboard/ChalkBoardWindow.h"
 #include "media/AudioEngine.h"
-#include "media/TestAudio.h"
+#include "media/doubles/TestAudio.h"
 #include "support/Heard.h"
 #include "support/PictureFiles.h"
 #include "support/ProgramDir.h"

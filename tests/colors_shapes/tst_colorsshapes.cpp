@@ -3,7 +3,7 @@
 // they land where a child's would.
 #include "colors_shapes/ColorsShapesWindow.h"
 #include "media/AudioEngine.h"
-#include "media/TestAudio.h"
+#include "media/doubles/TestAudio.h"
 #include "support/Heard.h"
 #include "support/PictureFiles.h"
 #include "support/ProgramDir.h"

@@ -7,7 +7,7 @@
 #include "extras/LetterRecorder.h"
 #include "media/AudioEngine.h"
 #include "media/SpokenLevel.h"
-#include "media/TestAudio.h"
+#include "media/doubles/TestAudio.h"
 #include "support/Heard.h"
 #include "support/Permissions.h"
 #include "support/Sounds.h"

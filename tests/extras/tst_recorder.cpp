@@ -4,7 +4,7 @@
 #include "board/BoardDir.h"
 #include "board/SoundSlots.h"
 #include "media/AudioEngine.h"
-#include "media/TestAudio.h"
+#include "media/doubles/TestAudio.h"
 #include "support/Windows.h"
 
 #include <QApplication>

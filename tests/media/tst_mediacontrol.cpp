@@ -19,7 +19,7 @@
 #include <QTest>
 
 #include "media/AudioEngine.h"
-#include "media/TestAudio.h"
+#include "media/doubles/TestAudio.h"
 #include "media/MediaControl.h"
 #include "support/Heard.h"
 #include "support/ProgramDir.h"

@@ -3,7 +3,7 @@
 // Recording n holds one steady level that tells n apart (levelOf); after each save the
 // program prints "saved n" on its output.
 #include "media/AudioEngine.h"
-#include "media/TestAudio.h"
+#include "media/doubles/TestAudio.h"
 #include "media/MediaControl.h"
 #include "reliability/SaveLevels.h"
 

@@ -8,7 +8,7 @@
 #include "help/ReadMeWindow.h"
 #include "media/AudioEngine.h"
 #include "media/MediaControl.h"
-#include "media/TestAudio.h"
+#include "media/doubles/TestAudio.h"
 #include "platform/MessageBox.h"
 #include "files/SafeFile.h"
 #include "support/Heard.h"

@@ -9,7 +9,7 @@
 #include "colors_shapes/ColorsShapesWindow.h"
 #include "help/ReadMeWindow.h"
 #include "media/AudioEngine.h"
-#include "media/TestAudio.h"
+#include "media/doubles/TestAudio.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/Programs.h"

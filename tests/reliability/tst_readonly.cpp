@@ -8,7 +8,7 @@
 #include "board/SoundSlots.h"
 #include "board/BoardDir.h"
 #include "media/AudioEngine.h"
-#include "media/TestAudio.h"
+#include "media/doubles/TestAudio.h"
 #include "platform/MessageBox.h"
 #include "support/Heard.h"
 #include "support/LogLines.h"

@@ -1,6 +1,6 @@
 // Faults found by fuzzing and random use, kept so that they stay fixed.
 #include "media/AudioEngine.h"
-#include "media/TestAudio.h"
+#include "media/doubles/TestAudio.h"
 #include "media/Clip.h"
 #include "media/MediaControl.h"
 #include "support/ProgramDir.h"

@@ -1,24 +1,14 @@
 // The zoom: design twips to screen pixels with no seams, the design centred in a client area,
 // clicks mapped back to twips, pointers at standard sizes, read-only captions shown whole,
-// pictures and chalk dots at the zoom.
-#include "chalkboard/ChalkSurface.h"
+// pictures at the zoom (the ChalkBoard's dots: tests/chalkboard/tst_chalksurface).
 #include "toolkit/ControlTable.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"
 #include "toolkit/Pictures.h"
 #include "toolkit/Zoom.h"
+#include "toolkit/ZoomFor.h"
 
 #include <QTest>
-
-namespace {
-
-// Sets the zoom for one test and puts zoom 1 back after it.
-struct ZoomFor {
-  explicit ZoomFor(double factor) { tk::setZoom(factor); }
-  ~ZoomFor() { tk::setZoom(1); }
-};
-
-}  // namespace
 
 class ZoomTest : public QObject {
   Q_OBJECT
@@ -35,8 +25,6 @@ class ZoomTest : public QObject {
   void readOnlyCaptionShowsWhole_data();
   void readOnlyCaptionShowsWhole();
   void unstretchedPictureTakesTheZoom();
-  void chalkDotIsZoomTimesItsWidth_data();
-  void chalkDotIsZoomTimesItsWidth();
   void zoomArgument_data();
   void zoomArgument();
   void relaidOutAsBuiltAtTheNewZoom_data();
@@ -263,41 +251,6 @@ void ZoomTest::unstretchedPictureTakesTheZoom() {
   QCOMPARE(title.size(), QSize(1125, 900));
   const QImage shown = title.grab().toImage();
   QCOMPARE(shown.pixelColor(1120, 895), QColor(Qt::blue));  // drawn to its edges, scaled
-}
-
-void ZoomTest::chalkDotIsZoomTimesItsWidth_data() {
-  QTest::addColumn<double>("zoom");
-  QTest::addColumn<int>("width");
-  QTest::addColumn<int>("across");
-  QTest::newRow("small at 1") << 1.0 << 2 << 2;
-  QTest::newRow("large at 1") << 1.0 << 8 << 8;
-  QTest::newRow("small at 2.25") << 2.25 << 2 << 5;
-  QTest::newRow("medium at 2.25") << 2.25 << 5 << 11;
-  QTest::newRow("large at 4.5") << 4.5 << 8 << 36;
-}
-
-void ZoomTest::chalkDotIsZoomTimesItsWidth() {
-  QFETCH(double, zoom);
-  QFETCH(int, width);
-  QFETCH(int, across);
-  ZoomFor z(zoom);
-  ChalkSurface board;
-  board.resize(tk::zoomedDesign() + QSize(200, 0));
-  board.show();
-  board.followSize();
-  board.setDrawWidth(width);
-  const QPoint centre(4800, 3000);  // twips
-  board.dot(centre);
-  const QImage& image = board.image();
-  const QPoint at = board.fromDesignTwips(centre).toPoint();
-  int widest = 0;
-  for (int y = at.y() - 40; y <= at.y() + 40; ++y) {
-    int n = 0;
-    for (int x = at.x() - 40; x <= at.x() + 40; ++x) n += image.pixel(x, y) == qRgb(255, 255, 255);
-    widest = std::max(widest, n);
-  }
-  QCOMPARE(widest, across);
-  QVERIFY(image.pixel(at) == qRgb(255, 255, 255));  // under the pointer, margins included
 }
 
 // A factor from a quarter to 16 is taken; anything else leaves the zoom as it was.

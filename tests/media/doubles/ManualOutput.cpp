@@ -1,4 +1,4 @@
-#include "media/ManualOutput.h"
+#include "media/doubles/ManualOutput.h"
 
 #include <algorithm>
 

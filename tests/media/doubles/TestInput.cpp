@@ -1,4 +1,4 @@
-#include "media/TestInput.h"
+#include "media/doubles/TestInput.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "media/TestAudio.h"
+#include "media/doubles/TestAudio.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "media/AudioEngine.h"
 #include "media/HeadlessOutput.h"
-#include "media/ManualOutput.h"
-#include "media/TestInput.h"
+#include "media/doubles/ManualOutput.h"
+#include "media/doubles/TestInput.h"
 
 namespace {
 
