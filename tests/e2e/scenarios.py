@@ -36,12 +36,16 @@ def scenario(fn):
 
 def client_top(window, image, back_colour):
     """Where the window's client area starts on screen: the first row of its background
-    colour below the window's top edge (the menu bar, if any, lies above it), looked for near
-    the right edge, where the windows have no controls."""
+    colour below the window's menu bar, looked for near the right edge, where the windows
+    have no controls; None while the window is not drawn. A window just mapped shows black
+    until its first frame, and black is the background of Colors and Shapes and of the
+    ChalkBoard: their colour in the window's very top row, where the menu bar lies, is that."""
     x = min(window.x + window.width, image.shape[1]) - 20
     column = image[max(window.y, 0):, x].astype(int)
     rows = np.flatnonzero(np.all(np.abs(column - np.array(bgr(back_colour))) <= 4, axis=1))
-    return max(window.y, 0) + int(rows[0]) if len(rows) else None
+    if not len(rows) or rows[0] == 0:
+        return None
+    return max(window.y, 0) + int(rows[0])
 
 
 def covers(place, image, back_colour, bare):
@@ -1360,12 +1364,13 @@ def foreign_window(session, kept, name):
         foreign.wait(10)
 
 
-def help_item(session, place, nth):
+def help_item(session, nth):
     """Opens the board's Help menu with a click and chooses its nth item with the keys: some
-    compositors draw a shadow around an open menu, which the menu reader takes for ink."""
+    compositors draw a shadow around an open menu, which the menu reader takes for ink. The
+    menu bar is looked for where the board is now, not where an earlier look found it."""
     d = session.desktop
     names = [name for name, _ in L.BOARD_MENUS]
-    bar = board_menus(session, place)
+    bar = board_menus(session, wait_board(session)[0])
     entry = bar.entry(names.index("Help"), len(names))
     before = d.screenshot()
     d.click(entry.x, entry.y)
@@ -1381,7 +1386,7 @@ def stays_put(session):
     board = Kept(session, L.BOARD, L.BOARD_BACK, BOARD_BARE, hears_letters=True)
     place = start(session)
     # Our own boxes keep the front while they are up: the About box, then the Read Me window.
-    help_item(session, place, 2)  # About
+    help_item(session, 2)  # About
     about = d.window(r"^Tikko$")
     wait_for(lambda: active_window() == about.wid, 30, "the About box active")
     time.sleep(1.5)  # longer than the keeper waits before it takes the front back
@@ -1389,7 +1394,7 @@ def stays_put(session):
     d.key("Return")
     wait_for(lambda: not d.is_shown(r"^Tikko$"), 30, "the About box closed by Return")
     board.check("the About box closed")
-    help_item(session, place, 1)  # Instructions
+    help_item(session, 1)  # Instructions
     readme = Kept(session, L.READ_ME, None, None, hears_letters=False)
     readme.check("the Read Me window shown")
     d.click(*Place(0, 0).centre(*L.READ_ME_DONE))
