@@ -2,6 +2,7 @@
 #include "app/BoardWindow.h"
 #include "app/WindowSet.h"
 #include "media/MediaControl.h"
+#include "media/MediaLog.h"
 #include "platform/Fonts.h"
 #include "files/SafeFile.h"
 #include "platform/SingleCopy.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
     std::fputs("tikko: no display to show the board on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", stderr);
     return 1;
   }
+  // glib's messages (the SoundFont loader's among them) go to our log, not the terminal.
+  media::routeLibraryLogs();
   // Work that would hold the start-up back runs on other cores while the window system comes
   // up: the fonts' configuration, and the board's sounds, which the start-up then opens from
   // the same program directory.

@@ -34,7 +34,6 @@ void routeLibraryLogs() {
 }
 
 void routeSynthLogs(const SynthLibrary& synth) {
-  routeLibraryLogs();
   for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
     synth.fluid_set_log_function(level, fluidLog, nullptr);
 }

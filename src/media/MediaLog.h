@@ -12,8 +12,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcMedia)
 namespace media {
 struct SynthLibrary;
 
-// Sends glib's logging (FluidSynth's SoundFont loader logs through it) to lcMedia. Safe to
-// call more than once.
+// Sends glib's logging to lcMedia: FluidSynth's SoundFont loader logs through it, with no
+// domain, which only glib's default handler catches. That handler is the whole process's, so
+// the program sets it (main), never the library on its own. Safe to call more than once.
 void routeLibraryLogs();
 // Sends the logging of a FluidSynth just loaded to lcMedia: call it before anything is made
 // from the library, so that not even its first message reaches the terminal.
