@@ -1380,6 +1380,20 @@ def help_item(session, nth):
     d.key("Return")
 
 
+def activity_kept(session, opener, title, back, bare, name, command):
+    """An activity window, shown by a click at opener, kept through the mouse gestures, a
+    command to the desktop (a workspace switch, the desktop shown) and another program's
+    window. Returns its Kept, whose place the next click needs."""
+    session.desktop.click(*opener)
+    kept = Kept(session, title, back, bare, hears_letters=False)
+    kept.check("%s shown" % name)
+    mouse_gestures(session, kept)
+    run(*command, check_rc=False)
+    kept.check("%s on %s" % (" ".join(command), name))
+    foreign_window(session, kept, "Foreign")
+    return kept
+
+
 @scenario
 def stays_put(session):
     d = session.desktop
@@ -1433,21 +1447,9 @@ def stays_put(session):
     foreign_window(session, board, "Foreign")
     d.save(d.screenshot(), "board-kept")
 
-
     # The other activity windows.
-    d.click(*board.place.centre(*L.COLORSHAPES))
-    cs = Kept(session, L.COLORS_SHAPES, L.CS_BACK, CS_BARE, hears_letters=False)
-    cs.check("Colors and Shapes shown")
-    mouse_gestures(session, cs)
-    run("wmctrl", "-s", "1", check_rc=False)
-    cs.check("wmctrl -s 1 on Colors and Shapes")
-    foreign_window(session, cs, "Foreign")
-
-    d.click(*cs.place.centre(*L.CS_GOTO_CHALKBOARD))
-    cb = Kept(session, L.CHALKBOARD, L.CB_BACK, CB_BARE, hears_letters=False)
-    cb.check("the ChalkBoard shown")
-    mouse_gestures(session, cb)
-    run("wmctrl", "-k", "on", check_rc=False)
-    cb.check("wmctrl -k on on the ChalkBoard")
-    foreign_window(session, cb, "Foreign")
+    cs = activity_kept(session, board.place.centre(*L.COLORSHAPES), L.COLORS_SHAPES, L.CS_BACK, CS_BARE,
+                       "Colors and Shapes", ["wmctrl", "-s", "1"])
+    activity_kept(session, cs.place.centre(*L.CS_GOTO_CHALKBOARD), L.CHALKBOARD, L.CB_BACK, CB_BARE,
+                  "the ChalkBoard", ["wmctrl", "-k", "on"])
     d.save(d.screenshot(), "chalkboard-kept")

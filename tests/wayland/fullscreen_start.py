@@ -18,15 +18,15 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
 sys.path.insert(0, os.path.join(here, "..", "e2e"))
 
-from desktop import Failure, check, wait_for  # noqa: E402
+from desktop import check, wait_for  # noqa: E402
 from sway_lock import Session, start_tikko  # noqa: E402
+import wayland_run  # noqa: E402
 
 WIDTH, HEIGHT = 1280, 1024
 STAYS_UP_S = 5
@@ -83,63 +83,39 @@ def toplevels(log):
     return list(found.values())
 
 
-def run(args):
-    workdir = tempfile.mkdtemp(prefix="tikko-%s-" % args.compositor)
-    os.chmod(workdir, 0o755)
-    session = Session(workdir)
-    compositor = None
-    tikko = None
-    passed = False
-    try:
-        compositor_log = open(os.path.join(workdir, "compositor.log"), "w")
-        compositor = subprocess.Popen(compositor_command(session, args.compositor), env=session.env,
-                                      stdout=compositor_log, stderr=subprocess.STDOUT)
-        wait_for(lambda: compositor.poll() is None and glob.glob(os.path.join(session.runtime, SOCKET)),
-                 30, "the compositor's socket")
-        session.env["WAYLAND_DISPLAY"] = SOCKET
-        time.sleep(1)  # its shell comes up
+def steps(run, args):
+    session = run.session
+    compositor_log = open(os.path.join(run.workdir, "compositor.log"), "w")
+    compositor = run.started(subprocess.Popen(compositor_command(session, args.compositor), env=session.env,
+                                              stdout=compositor_log, stderr=subprocess.STDOUT))
+    wait_for(lambda: compositor.poll() is None and glob.glob(os.path.join(session.runtime, SOCKET)),
+             30, "the compositor's socket")
+    session.env["WAYLAND_DISPLAY"] = SOCKET
+    time.sleep(1)  # its shell comes up
 
-        tikko = start_tikko(session, args, WAYLAND_DEBUG="1")
+    tikko = run.tikko = start_tikko(session, args, WAYLAND_DEBUG="1")
 
-        def board():
-            tikko.ensure_alive()
-            for top in toplevels(tikko.log_text()):
-                if top["title"] == "   Tikko" and (WIDTH, HEIGHT) in top["configured"] \
-                        and top["geometry"] and top["geometry"][-1] == (0, 0, WIDTH, HEIGHT):
-                    return True
-            return False
-        wait_for(board, 30, "the board configured full screen, %dx%d, and drawn at that size" % (WIDTH, HEIGHT))
-        time.sleep(STAYS_UP_S)
+    def board():
         tikko.ensure_alive()
-        board_top = [t for t in toplevels(tikko.log_text()) if t["title"] == "   Tikko"][-1]
-        check(board_top["fullscreen"], "the board asked for full screen")
-        check(board_top["geometry"][-1] == (0, 0, WIDTH, HEIGHT),
-              "the board is still exactly the output: %r" % (board_top["geometry"][-1:],))
-        check("protocol error" not in tikko.log_text().lower(), "no protocol error")
-        passed = True
-    except Failure as failure:
-        print("FAILED: %s" % failure)
-        if tikko:
-            print("---- program log (end) ----\n" + tikko.log_text()[-3000:])
-        print("---- kept: %s" % workdir)
-    finally:
-        if tikko:
-            tikko.stop()
-        if compositor and compositor.poll() is None:
-            compositor.terminate()
-            compositor.wait(10)
-        if passed:
-            shutil.rmtree(workdir, ignore_errors=True)
-    print("PASSED" if passed else "")
-    return 0 if passed else 1
+        for top in toplevels(tikko.log_text()):
+            if top["title"] == "   Tikko" and (WIDTH, HEIGHT) in top["configured"] \
+                    and top["geometry"] and top["geometry"][-1] == (0, 0, WIDTH, HEIGHT):
+                return True
+        return False
+    wait_for(board, 30, "the board configured full screen, %dx%d, and drawn at that size" % (WIDTH, HEIGHT))
+    time.sleep(STAYS_UP_S)
+    tikko.ensure_alive()
+    board_top = [t for t in toplevels(tikko.log_text()) if t["title"] == "   Tikko"][-1]
+    check(board_top["fullscreen"], "the board asked for full screen")
+    check(board_top["geometry"][-1] == (0, 0, WIDTH, HEIGHT),
+          "the board is still exactly the output: %r" % (board_top["geometry"][-1:],))
+    check("protocol error" not in tikko.log_text().lower(), "no protocol error")
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--compositor", choices=sorted(COMPOSITORS), required=True)
-    parser.add_argument("--tikko", required=True)
-    parser.add_argument("--assets", required=True)
-    return run(parser.parse_args())
+    return wayland_run.main(steps, "tikko-{compositor}-", Session, parser=parser)
 
 
 if __name__ == "__main__":

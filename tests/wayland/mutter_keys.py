@@ -17,14 +17,12 @@ Run as root, it runs the bus, mutter and the program as an unprivileged user (se
 sway_lock.py). Exit code 0 when it passed.
 """
 
-import argparse
 import glob
 import os
 import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -33,9 +31,10 @@ sys.path.insert(0, os.path.join(here, "..", "e2e"))
 
 import hearing  # noqa: E402
 import layout as L  # noqa: E402
-from desktop import Failure, check, px, wait_for  # noqa: E402
+from desktop import check, px, wait_for  # noqa: E402
 from program import OUT_RATE  # noqa: E402
 from sway_lock import Session, start_tikko  # noqa: E402
+import wayland_run  # noqa: E402
 
 WIDTH, HEIGHT = 1920, 1080
 MENU_BAR = 19  # above the design's origin (zoom 1)
@@ -157,112 +156,82 @@ def centre(rect, menu_bar=True):
     return px(left + width // 2), px(top + height // 2) + (MENU_BAR if menu_bar else 0)
 
 
-def run(args):
-    check(shutil.which("mutter") and shutil.which("dbus-daemon"), "missing mutter or dbus-daemon")
-    workdir = tempfile.mkdtemp(prefix="tikko-mutter-")
-    os.chmod(workdir, 0o755)
-    session = Session(workdir)
-    bus = mutter = tikko = desk = None
-    passed = False
-    try:
-        bus = subprocess.Popen(session.as_user + ["dbus-daemon", "--session", "--nofork", "--print-address"],
-                               env=session.env, stdout=subprocess.PIPE, text=True)
-        address = bus.stdout.readline().strip()
-        check(address, "a session bus")
-        session.env.update(DBUS_SESSION_BUS_ADDRESS=address, XDG_SESSION_TYPE="wayland")
-        mutter_log = open(os.path.join(workdir, "mutter.log"), "w")
-        mutter = subprocess.Popen(
-            session.as_user + ["mutter", "--headless", "--wayland", "--no-x11", "--wayland-display=wayland-mutter",
-                               "--virtual-monitor", "%dx%d" % (WIDTH, HEIGHT)],
-            env=session.env, stdout=mutter_log, stderr=subprocess.STDOUT)
-        wait_for(lambda: mutter.poll() is None and glob.glob(os.path.join(session.runtime, "wayland-mutter")),
-                 30, "mutter's socket")
-        session.env["WAYLAND_DISPLAY"] = "wayland-mutter"
-        desk = RemoteDesktopClient(session, address)
+def steps(run, args):
+    session = run.session
+    bus = run.started(subprocess.Popen(
+        session.as_user + ["dbus-daemon", "--session", "--nofork", "--print-address"],
+        env=session.env, stdout=subprocess.PIPE, text=True))
+    address = bus.stdout.readline().strip()
+    check(address, "a session bus")
+    session.env.update(DBUS_SESSION_BUS_ADDRESS=address, XDG_SESSION_TYPE="wayland")
+    mutter_log = open(os.path.join(run.workdir, "mutter.log"), "w")
+    mutter = run.started(subprocess.Popen(
+        session.as_user + ["mutter", "--headless", "--wayland", "--no-x11", "--wayland-display=wayland-mutter",
+                           "--virtual-monitor", "%dx%d" % (WIDTH, HEIGHT)],
+        env=session.env, stdout=mutter_log, stderr=subprocess.STDOUT))
+    wait_for(lambda: mutter.poll() is None and glob.glob(os.path.join(session.runtime, "wayland-mutter")),
+             30, "mutter's socket")
+    session.env["WAYLAND_DISPLAY"] = "wayland-mutter"
+    desk = RemoteDesktopClient(session, address)
+    run.at_end(desk.stop)
 
-        tikko = start_tikko(session, args, WAYLAND_DEBUG="1", TIKKO_ZOOM="1")  # the design's places
-        log = WaylandLog(tikko)
-        wait_for(lambda: "set_title(\"%s\")" % BOARD in tikko.log_text(), 30, "the board shown")
-        time.sleep(1)
-        # The seat has a keyboard from the session's first key on, which can be lost.
-        desk.type("q")
-        wait_for(lambda: log.front() == (BOARD, True), 30, "the board in front and full screen (%r)" % (log.front(),))
-        time.sleep(1)
+    tikko = run.tikko = start_tikko(session, args, WAYLAND_DEBUG="1", TIKKO_ZOOM="1")  # the design's places
+    log = WaylandLog(tikko)
+    wait_for(lambda: "set_title(\"%s\")" % BOARD in tikko.log_text(), 30, "the board shown")
+    time.sleep(1)
+    # The seat has a keyboard from the session's first key on, which can be lost.
+    desk.type("q")
+    wait_for(lambda: log.front() == (BOARD, True), 30, "the board in front and full screen (%r)" % (log.front(),))
+    time.sleep(1)
 
-        def wait_front(title, what):
-            wait_for(lambda: tikko.ensure_alive() or log.front() == (title, True), 15,
-                     "%s: %r in front and full screen (the log says %r)" % (what, title, log.front()))
-            time.sleep(0.5)  # the keyboard comes to a window before the pointer can click it
+    def wait_front(title, what):
+        wait_for(lambda: tikko.ensure_alive() or log.front() == (title, True), 15,
+                 "%s: %r in front and full screen (the log says %r)" % (what, title, log.front()))
+        time.sleep(0.5)  # the keyboard comes to a window before the pointer can click it
 
-        def hear(letter, what):
-            samples, rate = hearing.read_wav(os.path.join(args.assets, letter + ".WAV"))
-            since = tikko.output_frames()
-            desk.type(letter)
-            need = since + int(len(samples) * OUT_RATE / rate) + OUT_RATE // 10
+    def hear(letter, what):
+        samples, rate = hearing.read_wav(os.path.join(args.assets, letter + ".WAV"))
+        since = tikko.output_frames()
+        desk.type(letter)
+        need = since + int(len(samples) * OUT_RATE / rate) + OUT_RATE // 10
 
-            def heard():
-                tikko.ensure_alive()
-                out = tikko.output(since)
-                return since + len(out) >= need and hearing.find(out, OUT_RATE, samples, rate)[0] >= hearing.HEARD
-            wait_for(heard, 15, "the letter %s heard %s" % (letter, what))
+        def heard():
+            tikko.ensure_alive()
+            out = tikko.output(since)
+            return since + len(out) >= need and hearing.find(out, OUT_RATE, samples, rate)[0] >= hearing.HEARD
+        wait_for(heard, 15, "the letter %s heard %s" % (letter, what))
 
-        def keys_change_nothing(title):
-            for name, keys in COMBOS.items():
-                desk.combo(keys)
-                time.sleep(0.4)
-                desk.combo([ESCAPE])  # ends a move or resize the compositor might have begun
-                time.sleep(0.2)
-                check(log.front() == (title, True), "after %s %r is still in front and full screen (%r)"
-                      % (name, title, log.front()))
-                if title == BOARD:
-                    hear("a", "after " + name)
+    def keys_change_nothing(title):
+        for name, keys in COMBOS.items():
+            desk.combo(keys)
+            time.sleep(0.4)
+            desk.combo([ESCAPE])  # ends a move or resize the compositor might have begun
+            time.sleep(0.2)
+            check(log.front() == (title, True), "after %s %r is still in front and full screen (%r)"
+                  % (name, title, log.front()))
+            if title == BOARD:
+                hear("a", "after " + name)
 
-        keys_change_nothing(BOARD)
-        desk.click(*centre(L.COLORSHAPES))
-        wait_front(COLORS_SHAPES, "after the click on Colors and Shapes")
-        keys_change_nothing(COLORS_SHAPES)
-        desk.click(*centre(L.CS_GOTO_CHALKBOARD))
-        wait_front(CHALKBOARD, "after the click on GoTo Chalk Board")
-        keys_change_nothing(CHALKBOARD)
-        desk.click(*centre(CB_GOTO_COLORS_SHAPES))
-        wait_front(COLORS_SHAPES, "back from the ChalkBoard")
-        desk.click(*centre(L.CS_GOTO_TIKKO))
-        wait_front(BOARD, "back from Colors and Shapes")
-        desk.click(*HELP_MENU)
-        time.sleep(0.5)
-        desk.click(*INSTRUCTIONS)
-        wait_front(READ_ME, "after Help > Instructions")
-        keys_change_nothing(READ_ME)
-        desk.click(*centre(L.READ_ME_DONE, menu_bar=False))
-        wait_front(BOARD, "after Done")
-        hear("b", "after Done")
-        passed = True
-    except Failure as failure:
-        print("FAILED: %s" % failure)
-        if tikko:
-            print("---- program log (end) ----\n" + tikko.log_text()[-3000:])
-        print("---- kept: %s" % workdir)
-    finally:
-        if tikko:
-            tikko.stop()
-        if desk:
-            desk.stop()
-        for p in (mutter, bus):
-            if p and p.poll() is None:
-                p.terminate()
-                p.wait(10)
-        if passed:
-            shutil.rmtree(workdir, ignore_errors=True)
-    print("PASSED" if passed else "")
-    return 0 if passed else 1
-
-
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tikko", required=True)
-    parser.add_argument("--assets", required=True)
-    return run(parser.parse_args())
+    keys_change_nothing(BOARD)
+    desk.click(*centre(L.COLORSHAPES))
+    wait_front(COLORS_SHAPES, "after the click on Colors and Shapes")
+    keys_change_nothing(COLORS_SHAPES)
+    desk.click(*centre(L.CS_GOTO_CHALKBOARD))
+    wait_front(CHALKBOARD, "after the click on GoTo Chalk Board")
+    keys_change_nothing(CHALKBOARD)
+    desk.click(*centre(CB_GOTO_COLORS_SHAPES))
+    wait_front(COLORS_SHAPES, "back from the ChalkBoard")
+    desk.click(*centre(L.CS_GOTO_TIKKO))
+    wait_front(BOARD, "back from Colors and Shapes")
+    desk.click(*HELP_MENU)
+    time.sleep(0.5)
+    desk.click(*INSTRUCTIONS)
+    wait_front(READ_ME, "after Help > Instructions")
+    keys_change_nothing(READ_ME)
+    desk.click(*centre(L.READ_ME_DONE, menu_bar=False))
+    wait_front(BOARD, "after Done")
+    hear("b", "after Done")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(wayland_run.main(steps, "tikko-mutter-", Session, needs=("mutter", "dbus-daemon")))

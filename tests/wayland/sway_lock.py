@@ -8,14 +8,12 @@ sway, wtype and the program as that user. Each binding touches a marker file: a 
 fires while the board is in front is a key that got past the lock. Exit code 0 when it passed.
 """
 
-import argparse
 import glob
 import os
 import pwd
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -23,6 +21,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import hearing  # noqa: E402
 from desktop import Failure, check, wait_for  # noqa: E402
 from program import OUT_RATE, Tikko  # noqa: E402
+import wayland_run  # noqa: E402
 
 USER = "tikko-wayland-test"
 TRIES = 20
@@ -198,61 +197,34 @@ def each_binding_fires(session, what):
         session.clear(name)
 
 
-def run(args):
-    check(all(shutil.which(t) for t in ("sway", "wtype", "swaymsg")), "missing sway, wtype or swaymsg")
-    workdir = tempfile.mkdtemp(prefix="tikko-sway-")
-    os.chmod(workdir, 0o755)
-    session = Session(workdir)
-    tikko = None
-    passed = False
-    try:
-        session.start_sway()
-        each_binding_fires(session, "before the program")
+def steps(run, args):
+    session = run.session
+    session.start_sway()
+    each_binding_fires(session, "before the program")
 
-        tikko = start_tikko(session, args)
-        wait_for(lambda: (session.focused() or ("", False)) == ("   Tikko", True), 30,
-                 "the board focused and full screen")
-        # sway focuses the window before the program hears of it and asks for the inhibitor.
-        wait_for(lambda: session.inhibitors_added() > 0, 30, "sway to add the board's shortcuts inhibitor")
-        for name, (_, keys) in COMBOS.items():
-            for _ in range(TRIES):
-                session.wtype(*keys)
-            time.sleep(0.3)
-            check(not session.fired(name), "%s reached the desktop past the lock" % name)
-            check(session.focused() == ("   Tikko", True), "after %s the board is still in front" % name)
-            tikko.ensure_alive()
+    tikko = run.tikko = start_tikko(session, args)
+    wait_for(lambda: (session.focused() or ("", False)) == ("   Tikko", True), 30,
+             "the board focused and full screen")
+    # sway focuses the window before the program hears of it and asks for the inhibitor.
+    wait_for(lambda: session.inhibitors_added() > 0, 30, "sway to add the board's shortcuts inhibitor")
+    for name, (_, keys) in COMBOS.items():
+        for _ in range(TRIES):
+            session.wtype(*keys)
+        time.sleep(0.3)
+        check(not session.fired(name), "%s reached the desktop past the lock" % name)
+        check(session.focused() == ("   Tikko", True), "after %s the board is still in front" % name)
+        tikko.ensure_alive()
 
-        # Typing still reaches the board: the letter is heard.
-        wait_heard(session, tikko, args.assets, "a")
+    # Typing still reaches the board: the letter is heard.
+    wait_heard(session, tikko, args.assets, "a")
 
-        # Once the program has ended, the desktop's keys are the desktop's again.
-        tikko.stop()
-        log = tikko.log_text()
-        check("key lock" not in log and "QObject::connect" not in log,
-              "the program ran without complaint: %r" % log[-500:])
-        each_binding_fires(session, "after the program ended")
-        passed = True
-    except Failure as failure:
-        print("FAILED: %s" % failure)
-        if tikko:
-            print("---- program log ----\n" + tikko.log_text()[-3000:])
-        print("---- kept: %s" % workdir)
-    finally:
-        if tikko:
-            tikko.stop()
-        session.stop()
-        if passed:
-            shutil.rmtree(workdir, ignore_errors=True)
-    print("PASSED" if passed else "")
-    return 0 if passed else 1
-
-
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tikko", required=True)
-    parser.add_argument("--assets", required=True)
-    return run(parser.parse_args())
+    # Once the program has ended, the desktop's keys are the desktop's again.
+    tikko.stop()
+    log = tikko.log_text()
+    check("key lock" not in log and "QObject::connect" not in log,
+          "the program ran without complaint: %r" % log[-500:])
+    each_binding_fires(session, "after the program ended")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(wayland_run.main(steps, "tikko-sway-", Session, needs=("sway", "wtype", "swaymsg")))

@@ -15,12 +15,9 @@ Run as root, it runs sway and the program as an unprivileged user (see sway_lock
 Exit code 0 when it passed.
 """
 
-import argparse
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -28,9 +25,10 @@ sys.path.insert(0, here)
 sys.path.insert(0, os.path.join(here, "..", "e2e"))
 
 import layout as L  # noqa: E402
-from desktop import Failure, check, px, wait_for  # noqa: E402
+from desktop import check, px, wait_for  # noqa: E402
 from sway_lock import COMBOS, Session, start_tikko, wait_heard  # noqa: E402
 from virtual_pointer import VirtualPointer  # noqa: E402
+import wayland_run  # noqa: E402
 
 WIDTH, HEIGHT = 1280, 1024
 BOARD = "   Tikko"
@@ -95,97 +93,70 @@ class Scenario:
         self.pointer.click(*INSTRUCTIONS)
 
 
-def run(args):
-    check(all(shutil.which(t) for t in ("sway", "wtype", "swaymsg")), "missing sway, wtype or swaymsg")
-    workdir = tempfile.mkdtemp(prefix="tikko-sway-windows-")
-    os.chmod(workdir, 0o755)
-    session = Session(workdir)
+def steps(run, args):
+    session = run.session
     display_file = os.path.join(session.markers, "display")
-    tikko = None
-    passed = False
+    # sway's own children learn Xwayland's display from it.
+    session.start_sway("exec sh -c 'echo $DISPLAY > %s'\n" % display_file)
+    pointer = VirtualPointer(os.path.join(session.runtime, session.env["WAYLAND_DISPLAY"]), WIDTH, HEIGHT)
+
+    tikko = run.tikko = start_tikko(session, args, TIKKO_ZOOM="1")  # the design's places, in the corner
+    s = Scenario(session, tikko, pointer)
+    s.wait_front(BOARD, "at start")
+    time.sleep(1)  # the inhibitor is asked for as Qt hears of the focus
+
+    s.close_twice(BOARD)
+    wait_heard(session, tikko, args.assets, "a")
+
+    s.click(L.COLORSHAPES)
+    s.close_twice(COLORS_SHAPES)
+    s.click(L.CS_GOTO_CHALKBOARD)
+    s.close_twice(CHALKBOARD)
+    s.click(CB_GOTO_COLORS_SHAPES)
+    s.wait_front(COLORS_SHAPES, "back from the ChalkBoard")
+    s.click(L.CS_GOTO_TIKKO)
+    s.wait_front(BOARD, "back from Colors and Shapes")
+
+    # The Read Me takes full screen from the board; Done gives it back.
+    s.open_instructions()
+    s.close_twice(READ_ME)
+    s.click(L.READ_ME_DONE, menu_bar=False)
+    s.wait_front(BOARD, "after Done", PUT_BACK_S + 1)
+    s.shortcuts_held("after Done")
+
+    s.swaymsg("fullscreen", "disable")
+    s.wait_front(BOARD, "after full screen was disabled", PUT_BACK_S + 1)
+
+    # Another program's window given the focus takes full screen from the board. Only the
+    # compositor gives the focus back (a client cannot take it); full screen follows.
+    other = subprocess.Popen(session.as_user + ["weston-flower"], env=session.env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        # sway's own children learn Xwayland's display from it.
-        session.start_sway("exec sh -c 'echo $DISPLAY > %s'\n" % display_file)
-        pointer = VirtualPointer(os.path.join(session.runtime, session.env["WAYLAND_DISPLAY"]), WIDTH, HEIGHT)
-
-        tikko = start_tikko(session, args, TIKKO_ZOOM="1")  # the design's places, in the corner
-        s = Scenario(session, tikko, pointer)
-        s.wait_front(BOARD, "at start")
-        time.sleep(1)  # the inhibitor is asked for as Qt hears of the focus
-
-        s.close_twice(BOARD)
-        wait_heard(session, tikko, args.assets, "a")
-
-        s.click(L.COLORSHAPES)
-        s.close_twice(COLORS_SHAPES)
-        s.click(L.CS_GOTO_CHALKBOARD)
-        s.close_twice(CHALKBOARD)
-        s.click(CB_GOTO_COLORS_SHAPES)
-        s.wait_front(COLORS_SHAPES, "back from the ChalkBoard")
-        s.click(L.CS_GOTO_TIKKO)
-        s.wait_front(BOARD, "back from Colors and Shapes")
-
-        # The Read Me takes full screen from the board; Done gives it back.
-        s.open_instructions()
-        s.close_twice(READ_ME)
-        s.click(L.READ_ME_DONE, menu_bar=False)
-        s.wait_front(BOARD, "after Done", PUT_BACK_S + 1)
-        s.shortcuts_held("after Done")
-
-        s.swaymsg("fullscreen", "disable")
-        s.wait_front(BOARD, "after full screen was disabled", PUT_BACK_S + 1)
-
-        # Another program's window given the focus takes full screen from the board. Only the
-        # compositor gives the focus back (a client cannot take it); full screen follows.
-        other = subprocess.Popen(session.as_user + ["weston-flower"], env=session.env,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            wait_for(lambda: s.swaymsg('[title="^Flower$"]', "focus", check_rc=False), 10,
-                     "another program's window focused")
-            wait_for(lambda: session.focused() == ("Flower", False), 10, "the other window in front")
-            s.swaymsg('[title="^%s$"]' % BOARD, "focus")
-            s.wait_front(BOARD, "after another program's window had the focus", PUT_BACK_S + 1)
-            s.shortcuts_held("after another program's window had the focus")
-        finally:
-            other.terminate()
-            other.wait(10)
-        wait_heard(session, tikko, args.assets, "b")
-
-        tikko.stop()
-        log = tikko.log_text()
-        check("key lock" not in log and "QObject::connect" not in log,
-              "the program ran without complaint: %r" % log[-500:])
-
-        # Under sway's Xwayland: the program says the compositor decides.
-        wait_for(lambda: os.path.exists(display_file) and open(display_file).read().strip(), 10,
-                 "sway's Xwayland display")
-        display = open(display_file).read().strip()
-        tikko = start_tikko(session, args, platform="xcb", subdir="x", DISPLAY=display)
-        wait_for(lambda: "under Xwayland the compositor decides" in tikko.log_text(), 30,
-                 "the log line under Xwayland (%s)" % display)
-        tikko.ensure_alive()
-        passed = True
-    except Failure as failure:
-        print("FAILED: %s" % failure)
-        if tikko:
-            print("---- program log ----\n" + tikko.log_text()[-3000:])
-        print("---- kept: %s" % workdir)
+        wait_for(lambda: s.swaymsg('[title="^Flower$"]', "focus", check_rc=False), 10,
+                 "another program's window focused")
+        wait_for(lambda: session.focused() == ("Flower", False), 10, "the other window in front")
+        s.swaymsg('[title="^%s$"]' % BOARD, "focus")
+        s.wait_front(BOARD, "after another program's window had the focus", PUT_BACK_S + 1)
+        s.shortcuts_held("after another program's window had the focus")
     finally:
-        if tikko:
-            tikko.stop()
-        session.stop()
-        if passed:
-            shutil.rmtree(workdir, ignore_errors=True)
-    print("PASSED" if passed else "")
-    return 0 if passed else 1
+        other.terminate()
+        other.wait(10)
+    wait_heard(session, tikko, args.assets, "b")
 
+    tikko.stop()
+    log = tikko.log_text()
+    check("key lock" not in log and "QObject::connect" not in log,
+          "the program ran without complaint: %r" % log[-500:])
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tikko", required=True)
-    parser.add_argument("--assets", required=True)
-    return run(parser.parse_args())
+    # Under sway's Xwayland: the program says the compositor decides.
+    wait_for(lambda: os.path.exists(display_file) and open(display_file).read().strip(), 10,
+             "sway's Xwayland display")
+    display = open(display_file).read().strip()
+    tikko = run.tikko = start_tikko(session, args, platform="xcb", subdir="x", DISPLAY=display)
+    wait_for(lambda: "under Xwayland the compositor decides" in tikko.log_text(), 30,
+             "the log line under Xwayland (%s)" % display)
+    tikko.ensure_alive()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(wayland_run.main(steps, "tikko-sway-windows-", Session, needs=("sway", "wtype", "swaymsg")))
