@@ -82,24 +82,15 @@ void MusicStrip::startTune(int tune) {
 // Closing first and reopening makes any tune, the playing one included, start from its
 // beginning. A tune that cannot be opened still shows "Music": the device ignores the rest.
 void MusicStrip::startChosenTune() {
-  MediaControl* music = host_.slot(musicSlot);
-  music->setCommand(QStringLiteral("close"));
-  music->setFileName(nextTune_);
-  music->setCommand(QStringLiteral("open"));
-  music->setCommand(QStringLiteral("seek"));
-  music->setCommand(QStringLiteral("prev"));
-  music->setCommand(QStringLiteral("play"));
-  music->setUpdateInterval(statusPeriod);
+  host_.sounds().startTune(boardSlot(musicSlot), nextTune_);
+  host_.slot(musicSlot)->setUpdateInterval(statusPeriod);
   host_.showCaption(QStringLiteral("Music"));
   host_.showTeddy("/TEDBYE.ICO");
 }
 
 // Rewinding keeps the repeat check from starting the tune again.
 void MusicStrip::stopTune() {
-  MediaControl* music = host_.slot(musicSlot);
-  music->setCommand(QStringLiteral("stop"));
-  music->setCommand(QStringLiteral("seek"));
-  music->setCommand(QStringLiteral("prev"));
+  host_.sounds().stopTune(boardSlot(musicSlot));
   host_.focusKeyboard();
   host_.showTeddy("/TEDDY.ICO");
   host_.showCaption(QStringLiteral("Stop"));
@@ -114,9 +105,6 @@ void MusicStrip::checkRepeat() {
   tp = std::int32_t(music->position());
   st = tl - endMargin;
   if (st < tp) {
-    music->setCommand(QStringLiteral("stop"));
-    music->setCommand(QStringLiteral("seek"));
-    music->setCommand(QStringLiteral("prev"));
-    music->setCommand(QStringLiteral("play"));
+    host_.sounds().restartTune(boardSlot(musicSlot));
   }
 }

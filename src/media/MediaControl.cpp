@@ -39,15 +39,10 @@ void MediaControl::setDeviceType(const QString& type) { device_->setDeviceType(t
 QString MediaControl::fileName() const { return device_->fileName(); }
 void MediaControl::setFileName(const QString& path) { device_->setFileName(path); }
 
-void MediaControl::setCommand(const QString& word) {
-  command_ = word;
-  device_->run(word);
-}
+void MediaControl::setCommand(const QString& word) { device_->run(word); }
+QString MediaControl::command() const { return device_->lastCommand(); }
 
-bool MediaControl::save(QString* why) {
-  command_ = QStringLiteral("save");
-  return device_->saveRecording(why);
-}
+bool MediaControl::save(QString* why) { return device_->save(why) == media::SoundResult::Done; }
 
 void MediaControl::openEmpty() { device_->openEmpty(); }
 bool MediaControl::levelRecording() { return device_->levelRecording(); }

@@ -88,7 +88,7 @@ class MediaControl : public QWidget {
 
   // Runs one command word (see above). Command reads back the last word given.
   void setCommand(const QString& word);
-  QString command() const { return command_; }
+  QString command() const;
   // "save", telling whether it worked: false when the recording could not be written (*why
   // holds the reason, which the log has too); true when written or when there was nothing to
   // write. A file that may not be written, read-only say, is kept as it is.
@@ -115,6 +115,10 @@ class MediaControl : public QWidget {
   int updateInterval() const;
   void setUpdateInterval(int ms);
 
+  // The device behind the control, which the sound service (media/Sounds.h) plays; owned by
+  // the control.
+  MediaDevice* device() const { return device_; }
+
   QAbstractButton* playButton() const;
   QAbstractButton* recordButton() const;
 
@@ -132,7 +136,6 @@ class MediaControl : public QWidget {
   MediaDevice* device_;  // owned by the control
   QAbstractButton* play_;
   QAbstractButton* record_;
-  QString command_;
   bool notify_ = false;
   bool wait_ = true;
   bool shareable_ = false;

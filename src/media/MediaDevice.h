@@ -19,7 +19,25 @@ struct Clip;
 class Recording;
 class TuneVoice;
 class WaveVoice;
-}
+
+// What a typed call to a device (or to the sound service, media/Sounds.h) came to. Only Done
+// changed anything; every other result leaves the device as it was.
+enum class SoundResult {
+  Done,
+  UnknownSlot,    // the service has no device by that slot
+  NotOpen,        // the device never opened, or was closed
+  NothingToPlay,  // at the end of its sound, or nothing in it
+  AlreadyPlaying, // playing on from the position already
+  Busy,           // recording: "stop" it first
+  NoRoom,         // the mixer has every voice in use
+  Unreadable,     // its file could not be read (the log says why)
+  UnknownKind,    // no device of its DeviceType
+  NotWave,        // only a wave device records
+  NotWritten,     // the recording could not be saved (the log says why)
+};
+// The result in a few words, for a log line or a test's message.
+const char* describe(SoundResult result);
+}  // namespace media
 
 class MediaDevice : public QObject {
   Q_OBJECT
@@ -34,12 +52,27 @@ class MediaDevice : public QObject {
 
   // Runs one command word; words are case-insensitive, anything else does nothing.
   void run(const QString& word);
+  // The command words as typed calls, each telling what it came to (see MediaControl.h for
+  // what each does in every state).
+  media::SoundResult open() { return command(&MediaDevice::openNow, QStringLiteral("open")); }
+  media::SoundResult close() { return command(&MediaDevice::closeNow, QStringLiteral("close")); }
+  media::SoundResult play() { return command(&MediaDevice::playFromPosition, QStringLiteral("play")); }
+  // "play" and at once "prev": the whole sound is heard, and the next play starts it again
+  // from the beginning. What "play" came to.
+  media::SoundResult playWhole();
+  media::SoundResult goToStart() { return command(&MediaDevice::goToStartNow, QStringLiteral("prev")); }
+  media::SoundResult stop() { return command(&MediaDevice::stopNow, QStringLiteral("stop")); }
+  media::SoundResult record() { return command(&MediaDevice::startRecording, QStringLiteral("record")); }
+  // The word of the last command, as given ("Open") or as a typed call names it ("play").
+  QString lastCommand() const { return lastCommand_; }
   // Opens the device as a new wave sound with nothing in it yet, whatever FileName holds:
   // a recorder whose file is missing or no sound records into it, and "save" writes FileName.
   void openEmpty();
   // "save", with its result: false when the recording could not be written (*why says why,
   // and the log has it); true when it was written or there was nothing to write.
   bool saveRecording(QString* why = nullptr);
+  // The same as a typed call: NotWritten when the recording could not be written.
+  media::SoundResult save(QString* why = nullptr);
   // A recording that is one spoken word: its silence trimmed and its loudness made that of
   // the program's own voice (media/SpokenLevel.h), at the start again. False, and the sound
   // as it was, when nothing was recorded or only silence.
@@ -66,15 +99,21 @@ class MediaDevice : public QObject {
 
  private:
   enum class Kind { Closed, Wave, Sequencer };
+  using Step = media::SoundResult (MediaDevice::*)();
 
-  void open();
-  void close();
-  void playFromPosition();
-  void goToStart();
-  void stop();
-  void startRecording();
+  // Runs one step of a command as every command runs: the engine's finished voices collected
+  // first, the output woken for a tune, the status ticks started again.
+  media::SoundResult command(Step step, const QString& word);
+  media::SoundResult openNow();
+  media::SoundResult openWave();
+  media::SoundResult openSequencer();
+  media::SoundResult closeNow();
+  media::SoundResult playFromPosition();
+  media::SoundResult goToStartNow();
+  media::SoundResult stopNow();
+  media::SoundResult startRecording();
+  media::SoundResult saveNow() { return saveRecording() ? media::SoundResult::Done : media::SoundResult::NotWritten; }
   void finishRecording();
-  void save() { saveRecording(); }
 
   std::int64_t frame() const;
   std::int64_t frames() const;
@@ -83,6 +122,7 @@ class MediaDevice : public QObject {
 
   QString deviceType_;
   QString fileName_;
+  QString lastCommand_;
   Kind kind_ = Kind::Closed;
   int updateInterval_ = 0;
   bool listened_ = false;

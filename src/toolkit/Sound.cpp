@@ -13,9 +13,4 @@ void prepareDevice(MediaControl* device, const QString& type, const QString& fil
   device->setFileName(file);
 }
 
-void sound(MediaControl* device) {
-  device->setCommand(QStringLiteral("play"));
-  device->setCommand(QStringLiteral("prev"));
-}
-
 }  // namespace tk
