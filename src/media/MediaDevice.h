@@ -1,8 +1,9 @@
 #pragma once
-// What a multimedia device does, apart from the control it sits on (MediaControl): one
-// sound (a wave file, a MIDI tune, or the recording) that is opened, played, recorded, saved
-// and closed through command words. The command words and what each does in every state
-// are described in MediaControl.h, where the windows meet them.
+// What a multimedia device does, apart from the control it sits on (MediaControl) and the
+// sound service that plays it by its slot (media/Sounds.h): one sound (a wave file, a MIDI
+// tune, or the recording) that is opened, played, recorded, saved and closed, through typed
+// calls or command words. The command words and what each does in every state are described
+// in MediaControl.h, where the windows meet them.
 //
 // A command that cannot be carried out changes nothing and raises nothing; why it failed
 // ("wav: ...", "midi: ...") is written to the tikko.media log, one line per failure.

@@ -17,25 +17,15 @@ MediaDevice* Sounds::find(SlotId id) const {
   return d;
 }
 
-SoundResult Sounds::play(SlotId id) {
+SoundResult Sounds::call(SlotId id, SoundResult (MediaDevice::*step)()) {
   MediaDevice* d = find(id);
-  return d ? d->playWhole() : SoundResult::UnknownSlot;
+  return d ? (d->*step)() : SoundResult::UnknownSlot;
 }
 
-SoundResult Sounds::resume(SlotId id) {
-  MediaDevice* d = find(id);
-  return d ? d->play() : SoundResult::UnknownSlot;
-}
-
-SoundResult Sounds::stop(SlotId id) {
-  MediaDevice* d = find(id);
-  return d ? d->stop() : SoundResult::UnknownSlot;
-}
-
-SoundResult Sounds::rewind(SlotId id) {
-  MediaDevice* d = find(id);
-  return d ? d->goToStart() : SoundResult::UnknownSlot;
-}
+SoundResult Sounds::play(SlotId id) { return call(id, &MediaDevice::playWhole); }
+SoundResult Sounds::resume(SlotId id) { return call(id, &MediaDevice::play); }
+SoundResult Sounds::stop(SlotId id) { return call(id, &MediaDevice::stop); }
+SoundResult Sounds::rewind(SlotId id) { return call(id, &MediaDevice::goToStart); }
 
 // Closing first makes any tune, the playing one included, start from its beginning.
 SoundResult Sounds::startTune(SlotId id, const QString& file) {

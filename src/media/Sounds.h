@@ -54,6 +54,8 @@ class Sounds {
  private:
   // The device of `id`, or nullptr after logging that there is none.
   MediaDevice* find(SlotId id) const;
+  // One typed call of the device of `id`; UnknownSlot, logged, when there is none.
+  SoundResult call(SlotId id, SoundResult (MediaDevice::*step)());
 
   std::map<int, QPointer<MediaDevice>> devices_;
 };
