@@ -2,7 +2,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "media/AudioEngine.h"
 #include "media/doubles/TestAudio.h"
-#include "media/MediaControl.h"
+#include "toolkit/MediaControl.h"
 #include "media/MidiValidator.h"
 
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "extras/RecorderPanel.h"
 #include "extras/VolumeButton.h"
 #include "help/AboutBox.h"
-#include "media/MediaControl.h"
+#include "toolkit/MediaControl.h"
 #include "platform/EventWait.h"
 #include "platform/KeyLock.h"
 #include "platform/Process.h"

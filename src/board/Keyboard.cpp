@@ -3,7 +3,7 @@
 #include "board/BoardHost.h"
 #include "board/SoundSlots.h"
 #include "board/Tiles.h"
-#include "media/MediaControl.h"
+#include "toolkit/MediaControl.h"
 #include "toolkit/ControlTable.h"
 #include "platform/Typing.h"
 #include "toolkit/Keys.h"

@@ -1,6 +1,6 @@
 #include "chalkboard/ChalkBoardWindow.h"
 
-#include "media/MediaControl.h"
+#include "toolkit/MediaControl.h"
 #include "files/SafeFile.h"
 #include "toolkit/ControlTable.h"
 #include "toolkit/Pictures.h"

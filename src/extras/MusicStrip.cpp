@@ -2,7 +2,8 @@
 
 #include "board/BoardHost.h"
 #include "board/SoundSlots.h"
-#include "media/MediaControl.h"
+#include "media/Sounds.h"
+#include "toolkit/MediaControl.h"
 #include "toolkit/ControlTable.h"
 
 #include <QEvent>
@@ -16,7 +17,7 @@ class NearMusic : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Enter) MediaControl::prepareTunes();
+    if (event->type() == QEvent::Enter) media::Sounds::prepareTunes();
     return false;
   }
 };

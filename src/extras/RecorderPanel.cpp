@@ -4,7 +4,8 @@
 #include "board/SoundSlots.h"
 #include "extras/LetterRecorder.h"
 #include "extras/ProgramVoice.h"
-#include "media/MediaControl.h"
+#include "media/Sounds.h"
+#include "toolkit/MediaControl.h"
 #include "platform/MessageBox.h"
 #include "toolkit/ControlTable.h"
 

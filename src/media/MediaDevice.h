@@ -1,12 +1,38 @@
 #pragma once
-// What a multimedia device does, apart from the control it sits on (MediaControl) and the
-// sound service that plays it by its slot (media/Sounds.h): one sound (a wave file, a MIDI
-// tune, or the recording) that is opened, played, recorded, saved and closed, through typed
-// calls or command words. The command words and what each does in every state are described
-// in MediaControl.h, where the windows meet them.
+// What a multimedia device does, apart from the control it sits on (toolkit/MediaControl.h)
+// and the sound service that plays it by its slot (media/Sounds.h): one sound (a wave file, a
+// MIDI tune, or the recording) that is opened, played, recorded, saved and closed, through
+// typed calls or the command words below.
 //
-// A command that cannot be carried out changes nothing and raises nothing; why it failed
-// ("wav: ...", "midi: ...") is written to the tikko.media log, one line per failure.
+// Every command is defined in every state. A command that cannot be carried out (no file,
+// device not open, nothing to record from) changes nothing and raises nothing; why it
+// failed goes to the tikko.media log:
+//   "open"   opens DeviceType on FileName ("Sequencer" may open with no file); words are
+//            case-insensitive. Opening an open device first closes it. It is complete when
+//            it returns, whatever Wait says.
+//   "close"  releases the device; closing a closed device does nothing.
+//   "play"   plays from the position and returns at once. "play" followed at once by
+//            "prev" lets the whole sound be heard and leaves the device at its start, so the
+//            next "play" starts from the beginning. A device plays one sound at a time: a
+//            "play" while its sound still plays after "prev" cuts it (with a short fade) and
+//            starts again from the start; "play" while playing on from the position, or at
+//            the end of the sound, does nothing.
+//   "prev"   goes to the start (see "play"); a tune sent back to its start loses the notes
+//            that were sounding.
+//   "stop"   stops playing or recording; the position stays.
+//   "seek"   goes to the start, like "prev".
+//   "record" records from the default input, from the position, until "stop" (a wave
+//            device only; without an input nothing is recorded). The sound then is what
+//            was before the position followed by the recording.
+//   "save"   writes the recording to FileName (16-bit PCM WAV, atomically: a failed save
+//            leaves the old file as it was, and a file that may not be written, read-only
+//            say, is not replaced). Without a recording it does nothing.
+// A tune does not repeat by itself: at its end it stands at Position = Length.
+// Length and Position are in milliseconds. The status tick (the control's StatusUpdate) is
+// raised on the UI thread every UpdateInterval milliseconds while the device is open (also
+// after a tune has ended, with Position = Length) until it has rested for two seconds: with
+// nothing playing or recording nothing changes until the next command, so the program may
+// sleep. Any command, a new UpdateInterval or a new listener starts the ticks again.
 
 #include <QObject>
 #include <QString>
@@ -53,8 +79,8 @@ class MediaDevice : public QObject {
 
   // Runs one command word; words are case-insensitive, anything else does nothing.
   void run(const QString& word);
-  // The command words as typed calls, each telling what it came to (see MediaControl.h for
-  // what each does in every state).
+  // The command words as typed calls, each telling what it came to (see above for what each
+  // does in every state).
   media::SoundResult open() { return command(&MediaDevice::openNow, QStringLiteral("open")); }
   media::SoundResult close() { return command(&MediaDevice::closeNow, QStringLiteral("close")); }
   media::SoundResult play() { return command(&MediaDevice::playFromPosition, QStringLiteral("play")); }

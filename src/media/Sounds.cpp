@@ -1,8 +1,28 @@
 #include "media/Sounds.h"
 
+#include "media/AudioEngine.h"
+#include "media/ClipPrefetch.h"
 #include "media/MediaLog.h"
+#include "media/SynthPool.h"
 
 namespace media {
+
+void Sounds::prefetch(const QStringList& files) {
+  // At the rate the engine will ask of the card; a card that picks another rate costs only
+  // the wasted work, as every open then decodes for itself.
+  prefetchClips(files, AudioEngine::instance().sampleRate());
+}
+
+void Sounds::endThreads() {
+  stopPrefetching();
+  AudioEngine::instance().shutDown();
+}
+
+void Sounds::prepareTunes() {
+  AudioEngine& engine = AudioEngine::instance();
+  engine.ensureOutput();  // the synths are made at the output's rate
+  engine.synths()->prepare();
+}
 
 void Sounds::attach(SlotId id, MediaDevice* device) { devices_[int(id)] = device; }
 

@@ -13,6 +13,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <map>
 
 namespace media {
@@ -21,6 +22,18 @@ enum class SlotId : int {};
 
 class Sounds {
  public:
+  // Wave files that devices are about to open: their decoding starts now on other cores, and
+  // each "open" of one takes it ready. The start-up calls this before the window system is up.
+  static void prefetch(const QStringList& files);
+  // A tune may be asked for soon (the pointer came near the music): the synthesizer and its
+  // SoundFont load now on another thread, so that the tune starts at once. Cheap to repeat.
+  static void prepareTunes();
+  // Ends every thread the media started (the decoding ahead, the sound card's, the
+  // synthesizers' worker, SDL's): the program calls it on its way out, before static objects
+  // are destroyed. Devices open meanwhile play nothing more; one opened afterwards starts
+  // what it needs again.
+  static void endThreads();
+
   // Slot `id` is now `device`, in place of any device it had.
   void attach(SlotId id, MediaDevice* device);
   // The device of slot `id`; nullptr when there is none.
@@ -45,7 +58,7 @@ class Sounds {
   // Records from the beginning until stop(): a slot whose file did not open records into a
   // new, empty sound.
   SoundResult record(SlotId id);
-  // Writes the recording to the slot's file (see MediaControl.h): NotWritten, with *why
+  // Writes the recording to the slot's file (see MediaDevice.h): NotWritten, with *why
   // filled, when it could not be; Done also when there was nothing to write.
   SoundResult save(SlotId id, QString* why = nullptr);
   // Reads the slot's file again (it has been replaced): closed and opened.

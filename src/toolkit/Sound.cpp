@@ -1,6 +1,6 @@
 #include "toolkit/Sound.h"
 
-#include "media/MediaControl.h"
+#include "toolkit/MediaControl.h"
 
 namespace tk {
 

@@ -7,7 +7,7 @@
 #include "board/SoundSlots.h"
 #include "help/ReadMeWindow.h"
 #include "media/AudioEngine.h"
-#include "media/MediaControl.h"
+#include "toolkit/MediaControl.h"
 #include "media/doubles/TestAudio.h"
 #include "platform/MessageBox.h"
 #include "files/SafeFile.h"
@@ -180,7 +180,7 @@ class HostileDir : public BoardDir {
 
 // Starts the board as the program does: its sounds decoded ahead, then the start-up.
 BoardWindow& startBoard() {
-  MediaControl::prefetch(BoardWindow::slotWaveFiles(files::programDirectory()));
+  media::Sounds::prefetch(BoardWindow::slotWaveFiles(files::programDirectory()));
   return windows().startUp();
 }
 

@@ -1,13 +1,10 @@
-#include "media/MediaControl.h"
+#include "toolkit/MediaControl.h"
 
 #include <QHBoxLayout>
 #include <QMetaMethod>
 #include <QPushButton>
 
-#include "media/AudioEngine.h"
-#include "media/ClipPrefetch.h"
 #include "media/MediaDevice.h"
-#include "media/SynthPool.h"
 
 MediaControl::MediaControl(QWidget* parent)
     : QWidget(parent),
@@ -52,23 +49,6 @@ bool MediaControl::isPlaying() const { return device_->isPlaying(); }
 bool MediaControl::isRecording() const { return device_->isRecording(); }
 int MediaControl::length() const { return device_->length(); }
 int MediaControl::position() const { return device_->position(); }
-
-void MediaControl::prefetch(const QStringList& files) {
-  // At the rate the engine will ask of the card; a card that picks another rate costs only
-  // the wasted work, as every open then decodes for itself.
-  media::prefetchClips(files, AudioEngine::instance().sampleRate());
-}
-
-void MediaControl::endThreads() {
-  media::stopPrefetching();
-  AudioEngine::instance().shutDown();
-}
-
-void MediaControl::prepareTunes() {
-  AudioEngine& engine = AudioEngine::instance();
-  engine.ensureOutput();  // the synths are made at the output's rate
-  engine.synths()->prepare();
-}
 
 void MediaControl::setRecordEnabled(bool on) {
   recordEnabled_ = on;
