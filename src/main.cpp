@@ -1,7 +1,8 @@
 // Tikko: a learning board for small children.
 #include "app/BoardWindow.h"
-#include "app/WindowSet.h"
-#include "media/Sounds.h"
+#include "app/WindowSet.h"  // and media::Sounds with it: this file, beside the folders, would
+                             // find the header in src/ itself, another copy where the
+                             // Windows check compiles (a class defined twice)
 #include "platform/Fonts.h"
 #include "files/SafeFile.h"
 #include "platform/SingleCopy.h"
