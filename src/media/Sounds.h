@@ -39,8 +39,11 @@ class Sounds {
   // The device of slot `id`; nullptr when there is none.
   MediaDevice* device(SlotId id) const;
 
-  // The whole sound from its beginning: it plays on to its end, and the next play starts it
-  // from the beginning again, cutting it if it still sounds ("play" then "prev").
+  // The whole sound, from its start: it plays on to its end, and the next play starts it from
+  // the start again, cutting it if it still sounds ("play" then "prev"). It starts where the
+  // slot stands: for a wave slot that is its start, as each play goes back there and so does
+  // the recorder after its save; after stop() or a recording of one's own, rewind() first.
+  // A slot that is recording stays silent (Busy), and its recording ends.
   SoundResult play(SlotId id);
   // Plays from where the slot stands ("play"): a tune paused by stop() goes on.
   SoundResult resume(SlotId id);
