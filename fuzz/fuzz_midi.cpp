@@ -2,7 +2,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "media/AudioEngine.h"
 #include "media/doubles/TestAudio.h"
-#include "media/MediaControl.h"
+#include "media/MediaDevice.h"
 #include "media/MidiValidator.h"
 
 #include <cmath>
@@ -30,18 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool valid = validateMidi(path, &lengthMs, &error);
   if (valid ? lengthMs < 0 || !error.isEmpty() : !error.startsWith(QLatin1String("midi: "))) abort();
 
-  MediaControl device;
+  MediaDevice device;
   device.setDeviceType(QStringLiteral("Sequencer"));
   device.setFileName(path);
-  device.setCommand(QStringLiteral("Open"));
+  device.run(QStringLiteral("Open"));
   if (device.isOpen() != valid) abort();  // the validator and the sequencer read files alike
   if (!valid) return 0;
-  device.setCommand(QStringLiteral("Play"));
+  device.run(QStringLiteral("Play"));
   for (int block = 0; block < maxSeconds * rate / period && device.isPlaying(); ++block) {
     for (float x : TestAudio::pull(period))
       if (!std::isfinite(x) || std::fabs(x) > 1.0f) abort();
     if (device.position() > device.length()) abort();
   }
-  device.setCommand(QStringLiteral("Close"));
+  device.run(QStringLiteral("Close"));
   return 0;
 }

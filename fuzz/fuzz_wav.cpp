@@ -2,7 +2,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "media/AudioEngine.h"
 #include "media/doubles/TestAudio.h"
-#include "media/MediaControl.h"
+#include "media/MediaDevice.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -26,17 +26,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  MediaControl device;
+  MediaDevice device;
   device.setDeviceType(QStringLiteral("WaveAudio"));
   device.setFileName(fuzz::writeScratch(data, size, QStringLiteral("sound.WAV")));
-  device.setCommand(QStringLiteral("Open"));
-  device.setCommand(QStringLiteral("Play"));
+  device.run(QStringLiteral("Open"));
+  device.run(QStringLiteral("Play"));
   listen(4);
-  device.setCommand(QStringLiteral("Stop"));
-  device.setCommand(QStringLiteral("Play"));
-  device.setCommand(QStringLiteral("Prev"));
+  device.run(QStringLiteral("Stop"));
+  device.run(QStringLiteral("Play"));
+  device.run(QStringLiteral("Prev"));
   listen(2);
-  device.setCommand(QStringLiteral("Close"));
+  device.run(QStringLiteral("Close"));
   listen(1);  // the cut voice fades out and is collected
   return 0;
 }

@@ -1,7 +1,8 @@
 // Tikko: a learning board for small children.
 #include "app/BoardWindow.h"
-#include "app/WindowSet.h"
-#include "media/MediaControl.h"
+#include "app/WindowSet.h"  // and media::Sounds with it: this file, beside the folders, would
+                             // find the header in src/ itself, another copy where the
+                             // Windows check compiles (a class defined twice)
 #include "media/MediaLog.h"
 #include "platform/Fonts.h"
 #include "files/SafeFile.h"
@@ -31,7 +32,7 @@ void displayUnreachable(QtMsgType type, const QMessageLogContext& where, const Q
 // ahead uses the resampler's static filters, the sound card's thread the engine's mixer.
 void endThreads() {
   platform::endFontWarmUp();
-  MediaControl::endThreads();
+  media::Sounds::endThreads();
 }
 
 // Ends them as main returns, whichever way it does.
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
   // up: the fonts' configuration, and the board's sounds, which the start-up then opens from
   // the same program directory.
   platform::warmUpFonts();
-  MediaControl::prefetch(BoardWindow::slotWaveFiles(files::programDirectory()));
+  media::Sounds::prefetch(BoardWindow::slotWaveFiles(files::programDirectory()));
   qtMessages = qInstallMessageHandler(displayUnreachable);
   QApplication app(argc, argv);
   qInstallMessageHandler(qtMessages);

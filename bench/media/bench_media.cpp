@@ -17,7 +17,7 @@
 #include "media/AudioEngine.h"
 #include "media/doubles/TestAudio.h"
 #include "media/Clip.h"
-#include "media/MediaControl.h"
+#include "toolkit/MediaControl.h"
 #include "media/WavFile.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "extras/RecorderPanel.h"
 #include "extras/VolumeButton.h"
 #include "help/AboutBox.h"
-#include "media/MediaControl.h"
+#include "toolkit/MediaControl.h"
 #include "platform/EventWait.h"
 #include "platform/KeyLock.h"
 #include "platform/Process.h"
@@ -143,8 +143,10 @@ BoardWindow::~BoardWindow() {
 
 void BoardWindow::buildSoundSlots() {
   tk::buildControls(client(), slotControls);
-  for (std::size_t i = 0; i < slots_.size(); ++i)
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
     slots_[i] = tk::control<MediaControl>(client(), slotNames[i].data());
+    sounds().attach(boardSlot(int(i + 1)), slots_[i]->device());
+  }
 }
 
 void BoardWindow::connectMenus() {
@@ -200,11 +202,6 @@ void BoardWindow::Form_Unload() {
 
 // ---- What the areas see ------------------------------------------------------
 
-void BoardWindow::sound(int n) {
-  if (n < 1 || n > soundSlotCount) return;
-  tk::sound(slot(n));
-}
-
 void BoardWindow::showCaption(const QString& text) { tiles_->showCaption(text); }
 void BoardWindow::lightTile(int n) { tiles_->lightTile(n); }
 void BoardWindow::showTeddy(const char* file) { tiles_->showTeddy(file); }
@@ -242,7 +239,7 @@ void BoardWindow::sayGoodbye() {
   windows.unload(tk::WindowId::ChalkBoard);
   windows.unload(tk::WindowId::Title);
   if (board) showTeddy("/TEDBYE.ICO");
-  if (board) sound(goodbyeSlot);
+  if (board) sounds().play(boardSlot(goodbyeSlot));
   platform::waitHandlingEventsFor(goodbyeWaitMs);
   platform::setKeyLock(false);
   platform::endProcessNow();

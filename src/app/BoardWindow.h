@@ -43,7 +43,7 @@ class BoardWindow : public tk::Form, public BoardHost {
 
   // BoardHost
   MediaControl* slot(int n) const override { return slots_[std::size_t(n - 1)]; }
-  void sound(int n) override;
+  media::Sounds& sounds() override { return windows_.sounds(); }
   QString programDir() const override { return nowDir; }
   void showCaption(const QString& text) override;
   void showTeddy(const char* file) override;

@@ -4,6 +4,7 @@
 // (by the program or by closing it) is made afresh by its next use. The windows find each
 // other only through the set.
 
+#include "media/Sounds.h"
 #include "toolkit/Windows.h"
 
 #include <QPointer>
@@ -31,6 +32,7 @@ class WindowSet : public tk::Windows {
   tk::Form* ifLoaded(tk::WindowId id) const override;
   void unload(tk::WindowId id) override;
   bool isActivityWindow(const tk::Form* form) const override;
+  media::Sounds& sounds() override { return sounds_; }
   void showTitle() override;
   void showTitleButton() override;
 
@@ -47,6 +49,7 @@ class WindowSet : public tk::Windows {
   static constexpr std::size_t windowCount = 5;
   tk::Form* make(tk::WindowId id);
 
+  media::Sounds sounds_;  // before the windows, whose devices it plays, and after them
   std::array<tk::Form*, windowCount> loaded_{};  // owned: each deletes itself at its unload
   std::array<QPointer<tk::Form>, windowCount> made_{};  // the last made, until it is deleted
 };

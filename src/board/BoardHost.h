@@ -8,16 +8,20 @@
 #include <QString>
 
 class MediaControl;
+namespace media {
+class Sounds;
+}
 
 // The board's colour: its own background and that of the labels that look like part of it.
 inline constexpr tk::BgrColor boardColor = 0x008080FF;
 
 class BoardHost {
  public:
-  // Sound slot n (1 to soundSlotCount): the device named "MMControl<n>".
+  // Sound slot n (1 to soundSlotCount): the control named "MMControl<n>", where a control is
+  // what is wanted (the recorder's bar, the tune's status).
   virtual MediaControl* slot(int n) const = 0;
-  // "play" and at once "prev" on slot n; a number outside the slots does nothing.
-  virtual void sound(int n) = 0;
+  // The sound service, where the slots play as boardSlot(n) (board/SoundSlots.h).
+  virtual media::Sounds& sounds() = 0;
   // The program directory, taken at start-up; the board's files lie there.
   virtual QString programDir() const = 0;
 

@@ -1,8 +1,9 @@
 #include "board/Keyboard.h"
 
 #include "board/BoardHost.h"
+#include "board/SoundSlots.h"
 #include "board/Tiles.h"
-#include "media/MediaControl.h"
+#include "toolkit/MediaControl.h"
 #include "toolkit/ControlTable.h"
 #include "platform/Typing.h"
 #include "toolkit/Keys.h"
@@ -66,7 +67,7 @@ void Keyboard::textChanged() {
   // What is left speaks like the key's tile.
   if (box_->text().size() != 1) return;
   if (const auto said = keySound(box_->text().front().unicode())) {
-    host_.sound(said->slot);
+    host_.sounds().play(boardSlot(said->slot));
     host_.showCaption(QString::fromLatin1(said->text));
     box_->setText(QString());
   }

@@ -2,6 +2,8 @@
 // The board's sound slots: slot n is the device "MMControl<n>", opened at start-up on the
 // program directory followed by its file.
 
+#include "media/Sounds.h"
+
 #include <array>
 
 struct SoundSlot {
@@ -16,6 +18,9 @@ inline constexpr int goodbyeSlot = 28;
 inline constexpr int hiSlot = 29;
 inline constexpr int zeroSlot = 40;  // the key "0", which has no tile
 inline constexpr int ohOhSlot = 42;
+
+// Slot n in the sound service.
+constexpr media::SlotId boardSlot(int n) { return media::SlotId(n); }
 
 inline constexpr std::array<SoundSlot, soundSlotCount> soundSlots{{
     {"WaveAudio", "/a.WAV"},   // 1

@@ -86,21 +86,21 @@ void TileBoard::showTeddy(const char* file) {
 
 void TileBoard::sayTile(const Tile& tile) {
   showTeddy("/TEDDY.ICO");
-  host_.sound(tile.slot);
+  host_.sounds().play(boardSlot(tile.slot));
   showCaption(QString::fromLatin1(tile.text));
 }
 
 void TileBoard::sayOhOh() {
   showTeddy("/TEDHONO.ICO");
-  host_.sound(ohOhSlot);
+  host_.sounds().play(boardSlot(ohOhSlot));
   showCaption(QStringLiteral("oh oh"));
 }
 
 void TileBoard::sayHi() {
   showTeddy("/TEDBYE.ICO");
-  host_.sound(hiSlot);
+  host_.sounds().play(boardSlot(hiSlot));
   showCaption(QStringLiteral("Hi"));
 }
 
 // The replay: the sound only; the picture and the caption stay.
-void TileBoard::replayOhOh() { host_.sound(ohOhSlot); }
+void TileBoard::replayOhOh() { host_.sounds().play(boardSlot(ohOhSlot)); }

@@ -1,9 +1,10 @@
 #include "chalkboard/ChalkBoardWindow.h"
 
-#include "media/MediaControl.h"
+#include "toolkit/MediaControl.h"
 #include "files/SafeFile.h"
 #include "toolkit/ControlTable.h"
 #include "toolkit/Pictures.h"
+#include "media/Sounds.h"
 #include "toolkit/Sound.h"
 
 #include <QDir>
@@ -13,6 +14,9 @@
 #include <QMenuBar>
 
 namespace {
+
+// The ChalkBoard's one sound in the sound service (media/Sounds.h numbers the windows' slots).
+constexpr media::SlotId ohOhSlot{201};
 
 using tk::Kind;
 
@@ -112,6 +116,7 @@ ChalkBoardWindow::ChalkBoardWindow(tk::Windows& windows)
 
   tk::buildControls(surface_, controls);
   sound_ = tk::control<MediaControl>(this, "MMControl1");
+  windows_.sounds().attach(ohOhSlot, sound_->device());
   toolFrame_ = tk::control<tk::Frame>(this, "Frame1");
   newButton_ = tk::control<tk::Button>(this, "Clear");
   // Over the controls without a pointer picture of their own the system arrow shows.
@@ -208,7 +213,7 @@ bool ChalkBoardWindow::eventFilter(QObject* watched, QEvent* event) {
   return tk::Form::eventFilter(watched, event);
 }
 
-void ChalkBoardWindow::frameClick() { tk::sound(sound_); }
+void ChalkBoardWindow::frameClick() { windows_.sounds().play(ohOhSlot); }
 
 void ChalkBoardWindow::goToColorsShapes() {
   newButton_->setFocus();

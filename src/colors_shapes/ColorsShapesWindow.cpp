@@ -1,9 +1,10 @@
 #include "colors_shapes/ColorsShapesWindow.h"
 
-#include "media/MediaControl.h"
+#include "toolkit/MediaControl.h"
 #include "files/SafeFile.h"
 #include "toolkit/ControlTable.h"
 #include "toolkit/Pictures.h"
+#include "media/Sounds.h"
 #include "toolkit/Sound.h"
 
 #include <QDir>
@@ -110,6 +111,9 @@ constexpr tk::ControlSpec devices[] = {
 };
 constexpr const char* choiceSoundFile = "/ding.WAV";
 constexpr const char* otherSoundFile = "/hono2.WAV";
+// Their slots in the sound service (media/Sounds.h numbers the windows' slots).
+constexpr media::SlotId choiceSlot{101};
+constexpr media::SlotId otherSlot{102};
 
 // The colours: fill colour as &H text, converted when it is set, and the name `cc` holds.
 struct ColourRow {
@@ -186,6 +190,8 @@ ColorsShapesWindow::ColorsShapesWindow(tk::Windows& windows) : windows_(windows)
   tk::buildControls(client(), controls);
   choiceSound_ = tk::control<MediaControl>(this, "MMControl1");
   otherSound_ = tk::control<MediaControl>(this, "MMControl2");
+  windows_.sounds().attach(choiceSlot, choiceSound_->device());
+  windows_.sounds().attach(otherSlot, otherSound_->device());
   displayShape_ = tk::control<tk::Shape>(this, "Shape1");
   displayPicture_ = tk::control<tk::Image>(this, "Image1");
   tk::buildMenus(menuBar(), menus);
@@ -243,7 +249,7 @@ void ColorsShapesWindow::Form_Unload() {
 
 // ---- Sounds, navigation and pointer ----------------------------------------
 
-void ColorsShapesWindow::otherClick() { tk::sound(otherSound_); }
+void ColorsShapesWindow::otherClick() { windows_.sounds().play(otherSlot); }
 
 void ColorsShapesWindow::goToBoard() {
   windows_.window(tk::WindowId::Board).show();
@@ -298,14 +304,14 @@ void ColorsShapesWindow::colourClick(int row) {
   tk::BgrColor fill = 0;
   if (tk::parseHexColor(QString::fromLatin1(colour.fill), &fill)) displayShape_->setFillColor(fill);
   cc = name;
-  tk::sound(choiceSound_);
+  windows_.sounds().play(choiceSlot);
 }
 
 void ColorsShapesWindow::drawnShapeClick(int row) {
   displayShape_->show();
   displayPicture_->hide();
   displayShape_->setKind(drawnShapes[row].kind);
-  tk::sound(choiceSound_);
+  windows_.sounds().play(choiceSlot);
 }
 
 void ColorsShapesWindow::pictureShapeClick(int row) {
@@ -318,5 +324,5 @@ void ColorsShapesWindow::pictureShapeClick(int row) {
   for (const auto& files : pictureFiles) {
     if (cc == QLatin1String(files.colour)) showPicture(nowDir + QString::fromLatin1(files.file[shape.column]));
   }
-  tk::sound(choiceSound_);
+  windows_.sounds().play(choiceSlot);
 }

@@ -3,7 +3,8 @@
 #include "board/BoardHost.h"
 #include "board/SoundSlots.h"
 #include "board/Tiles.h"
-#include "media/MediaControl.h"
+#include "media/Sounds.h"
+#include "toolkit/MediaControl.h"
 #include "toolkit/ControlTable.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Zoom.h"
@@ -98,7 +99,7 @@ QString LetterRecorder::slotFile() const { return QString::fromLatin1(soundSlots
 // unsaved and the board is as before.
 void LetterRecorder::done(int result) {
   longest_.stop();
-  take_->setCommand(QStringLiteral("close"));
+  take_->device()->close();
   host_.lightTile(0);
   host_.focusKeyboard();
   QDialog::done(result);
@@ -107,7 +108,7 @@ void LetterRecorder::done(int result) {
 void LetterRecorder::showWord() {
   const Word& word = words_[at_];
   haveTake_ = false;
-  take_->setCommand(QStringLiteral("close"));
+  take_->device()->close();
   host_.lightTile(word.slot);
   prompt_->setCaption(QString::fromLatin1(word.text));
   record_->setText(QStringLiteral("Record"));
@@ -132,7 +133,7 @@ void LetterRecorder::startTake() {
   haveTake_ = false;
   take_->setFileName(host_.programDir() + slotFile());
   take_->openEmpty();
-  take_->setCommand(QStringLiteral("record"));
+  take_->device()->record();
   record_->setText(QStringLiteral("Stop"));
   hear_->setEnabled(false);
   keep_->setEnabled(false);
@@ -144,7 +145,7 @@ void LetterRecorder::startTake() {
 void LetterRecorder::stopTake() {
   if (!take_->isRecording()) return;
   longest_.stop();
-  take_->setCommand(QStringLiteral("stop"));
+  take_->device()->stop();
   record_->setText(QStringLiteral("Again"));
   haveTake_ = take_->levelRecording();
   hear_->setEnabled(haveTake_);
@@ -159,7 +160,7 @@ void LetterRecorder::stopTake() {
 }
 
 void LetterRecorder::hearTake() {
-  if (haveTake_) tk::sound(take_);
+  if (haveTake_) take_->device()->playWhole();
 }
 
 // The program's own file is copied aside before the first recording replaces it; when that
@@ -212,9 +213,7 @@ void LetterRecorder::useProgramVoice() {
 
 // The board's slot reads its file again, so the tile speaks what is there now.
 void LetterRecorder::reopenSlot() {
-  MediaControl* slot = host_.slot(words_[at_].slot);
-  slot->setCommand(QStringLiteral("close"));
-  slot->setCommand(QStringLiteral("open"));
+  host_.sounds().reopen(boardSlot(words_[at_].slot));
 }
 
 void LetterRecorder::say(const QString& text) { status_->setCaption(text); }

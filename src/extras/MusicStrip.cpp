@@ -2,7 +2,8 @@
 
 #include "board/BoardHost.h"
 #include "board/SoundSlots.h"
-#include "media/MediaControl.h"
+#include "media/Sounds.h"
+#include "toolkit/MediaControl.h"
 #include "toolkit/ControlTable.h"
 
 #include <QEvent>
@@ -16,7 +17,7 @@ class NearMusic : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Enter) MediaControl::prepareTunes();
+    if (event->type() == QEvent::Enter) media::Sounds::prepareTunes();
     return false;
   }
 };
@@ -82,24 +83,15 @@ void MusicStrip::startTune(int tune) {
 // Closing first and reopening makes any tune, the playing one included, start from its
 // beginning. A tune that cannot be opened still shows "Music": the device ignores the rest.
 void MusicStrip::startChosenTune() {
-  MediaControl* music = host_.slot(musicSlot);
-  music->setCommand(QStringLiteral("close"));
-  music->setFileName(nextTune_);
-  music->setCommand(QStringLiteral("open"));
-  music->setCommand(QStringLiteral("seek"));
-  music->setCommand(QStringLiteral("prev"));
-  music->setCommand(QStringLiteral("play"));
-  music->setUpdateInterval(statusPeriod);
+  host_.sounds().startTune(boardSlot(musicSlot), nextTune_);
+  host_.slot(musicSlot)->setUpdateInterval(statusPeriod);
   host_.showCaption(QStringLiteral("Music"));
   host_.showTeddy("/TEDBYE.ICO");
 }
 
 // Rewinding keeps the repeat check from starting the tune again.
 void MusicStrip::stopTune() {
-  MediaControl* music = host_.slot(musicSlot);
-  music->setCommand(QStringLiteral("stop"));
-  music->setCommand(QStringLiteral("seek"));
-  music->setCommand(QStringLiteral("prev"));
+  host_.sounds().stopTune(boardSlot(musicSlot));
   host_.focusKeyboard();
   host_.showTeddy("/TEDDY.ICO");
   host_.showCaption(QStringLiteral("Stop"));
@@ -114,9 +106,6 @@ void MusicStrip::checkRepeat() {
   tp = std::int32_t(music->position());
   st = tl - endMargin;
   if (st < tp) {
-    music->setCommand(QStringLiteral("stop"));
-    music->setCommand(QStringLiteral("seek"));
-    music->setCommand(QStringLiteral("prev"));
-    music->setCommand(QStringLiteral("play"));
+    host_.sounds().restartTune(boardSlot(musicSlot));
   }
 }

@@ -4,7 +4,8 @@
 #include "board/SoundSlots.h"
 #include "extras/LetterRecorder.h"
 #include "extras/ProgramVoice.h"
-#include "media/MediaControl.h"
+#include "media/Sounds.h"
+#include "toolkit/MediaControl.h"
 #include "platform/MessageBox.h"
 #include "toolkit/ControlTable.h"
 
@@ -139,7 +140,7 @@ void RecorderPanel::applySwitch() {
     recorder()->setRecordEnabled(mayRecord);
     recordCaption_->setVisible(mayRecord);
     playCaption_->show();
-    host_.slot(musicSlot)->setCommand(QStringLiteral("stop"));
+    host_.sounds().stop(boardSlot(musicSlot));
     host_.showMusicStop(false);
   }
   if (ticked) host_.showMusicStarts(false);
@@ -160,9 +161,7 @@ void RecorderPanel::startRecording() {
   host_.showTeddy("/TEDBYE.ICO");
   // A "/voice.wav" that was missing, empty or no sound at start did not open: the recording
   // makes a fresh one.
-  if (!recorder()->isOpen()) recorder()->openEmpty();
-  recorder()->setCommand(QStringLiteral("prev"));
-  recorder()->setCommand(QStringLiteral("record"));
+  host_.sounds().record(boardSlot(recorderSlot));
   seconds_->setEnabled(true);
   seconds_->setInterval(tickPeriod);
   host_.showCaption(QStringLiteral("Talk"));
@@ -171,7 +170,7 @@ void RecorderPanel::startRecording() {
 void RecorderPanel::playBack() {
   host_.showCaption(QStringLiteral("Message"));
   host_.showTeddy("/TEDBYE.ICO");
-  host_.sound(recorderSlot);
+  host_.sounds().play(boardSlot(recorderSlot));
   host_.focusKeyboard();
 }
 
@@ -183,13 +182,14 @@ void RecorderPanel::tick() {
   host_.showCaption(QString::number(counter));
   std::optional<QString> notSaved;
   if (counter == lastTick) {
-    recorder()->setCommand(QStringLiteral("stop"));
+    media::Sounds& sounds = host_.sounds();
+    sounds.stop(boardSlot(recorderSlot));
     seconds_->setEnabled(false);
     counter = 0;
     QString why;
-    if (recorder()->save(&why)) saveFailureTold_ = false;
+    if (sounds.save(boardSlot(recorderSlot), &why) == media::SoundResult::Done) saveFailureTold_ = false;
     else notSaved = why;
-    recorder()->setCommand(QStringLiteral("prev"));
+    sounds.rewind(boardSlot(recorderSlot));
     host_.showCaption(QStringLiteral("Stop"));
   }
   host_.focusKeyboard();
@@ -228,8 +228,7 @@ void RecorderPanel::useProgramVoiceAgain() {
     }
     for (int n = 1; n <= soundSlotCount; ++n) {
       if (!soundSlots[std::size_t(n - 1)].file || file != QLatin1String(soundSlots[std::size_t(n - 1)].file)) continue;
-      host_.slot(n)->setCommand(QStringLiteral("close"));
-      host_.slot(n)->setCommand(QStringLiteral("open"));
+      host_.sounds().reopen(boardSlot(n));
     }
   }
   if (!failed.isEmpty())

@@ -1,7 +1,7 @@
 #pragma once
 // The one audio engine of the process: one output, one input, one mixer, and the sources
 // that render into it (decoded wave files, the MIDI sequencer, the recording). The windows
-// never see it; they talk to MediaControl.
+// never see it; they play through the sound service (media/Sounds.h) and its devices.
 //
 // The engine plays through the sound card and records from the default input, unless it
 // was handed an output or an input of another kind first (useOutput(), useInput()): that is

@@ -29,6 +29,23 @@ void logFailure(const QString& why) { qCWarning(lcMedia, "%s", qUtf8Printable(wh
 
 }  // namespace
 
+const char* media::describe(SoundResult result) {
+  switch (result) {
+    case SoundResult::Done: return "done";
+    case SoundResult::UnknownSlot: return "no such sound slot";
+    case SoundResult::NotOpen: return "the device is not open";
+    case SoundResult::NothingToPlay: return "nothing to play from here";
+    case SoundResult::AlreadyPlaying: return "already playing";
+    case SoundResult::Busy: return "recording";
+    case SoundResult::NoRoom: return "the mixer has no room";
+    case SoundResult::Unreadable: return "the file could not be read";
+    case SoundResult::UnknownKind: return "no device of that type";
+    case SoundResult::NotWave: return "only a wave device records";
+    case SoundResult::NotWritten: return "the recording could not be saved";
+  }
+  return "?";
+}
+
 MediaDevice::MediaDevice(QObject* parent)
     : QObject(parent), status_(new QTimer(this)), roomTimer_(new QTimer(this)) {
   status_->setObjectName(QStringLiteral("StatusTimer"));
@@ -48,71 +65,108 @@ MediaDevice::MediaDevice(QObject* parent)
   });
 }
 
-MediaDevice::~MediaDevice() { close(); }
+MediaDevice::~MediaDevice() { closeNow(); }
 
 void MediaDevice::run(const QString& word) {
+  // The command words, case-insensitive.
   struct CommandWord {
     const char* word;
-    void (MediaDevice::*run)();
+    Step step;
   };
   static constexpr std::array<CommandWord, 8> commandWords{{
-      {"open", &MediaDevice::open},
-      {"close", &MediaDevice::close},
+      {"open", &MediaDevice::openNow},
+      {"close", &MediaDevice::closeNow},
       {"play", &MediaDevice::playFromPosition},
-      {"prev", &MediaDevice::goToStart},
-      {"seek", &MediaDevice::goToStart},
-      {"stop", &MediaDevice::stop},
+      {"prev", &MediaDevice::goToStartNow},
+      {"seek", &MediaDevice::goToStartNow},
+      {"stop", &MediaDevice::stopNow},
       {"record", &MediaDevice::startRecording},
-      {"save", &MediaDevice::save},
+      {"save", &MediaDevice::saveNow},
   }};
-  AudioEngine::instance().collect();
-  restingTicks_ = 0;
   const QString w = word.trimmed();
   for (const CommandWord& c : commandWords) {
     if (w.compare(QLatin1String(c.word), Qt::CaseInsensitive) == 0) {
-      // A tune takes its commands at the next block the mixer renders, so a resting output
-      // must render again. Wave sounds and recordings wake it themselves as they start, and
-      // a command to a device with nothing in the mixer leaves the output resting.
-      const bool hadTune = tune_ != nullptr;
-      (this->*c.run)();
-      if (hadTune || tune_) AudioEngine::instance().wake();
-      break;
+      command(c.step, word);
+      return;
     }
   }
+  lastCommand_ = word;
+  AudioEngine::instance().collect();
+  restingTicks_ = 0;
   updateTimer();
 }
 
-void MediaDevice::open() {
-  close();
+media::SoundResult MediaDevice::playWhole() {
+  const media::SoundResult result = play();
+  goToStart();
+  return result;
+}
+
+media::SoundResult MediaDevice::command(Step step, const QString& word) {
+  lastCommand_ = word;
+  AudioEngine::instance().collect();
+  restingTicks_ = 0;
+  // A tune takes its commands at the next block the mixer renders, so a resting output must
+  // render again. Wave sounds and recordings wake it themselves as they start, and a command
+  // to a device with nothing in the mixer leaves the output resting.
+  const bool hadTune = tune_ != nullptr;
+  const media::SoundResult result = (this->*step)();
+  if (hadTune || tune_) AudioEngine::instance().wake();
+  updateTimer();
+  return result;
+}
+
+media::SoundResult MediaDevice::openNow() {
+  // The kinds of device, by their DeviceType (case-insensitive).
+  struct DeviceKind {
+    const char* type;
+    Step open;
+  };
+  static constexpr std::array<DeviceKind, 2> deviceKinds{{
+      {"WaveAudio", &MediaDevice::openWave},
+      {"Sequencer", &MediaDevice::openSequencer},
+  }};
+  closeNow();
   AudioEngine& engine = AudioEngine::instance();
   engine.ensureOutput();
   rate_ = engine.sampleRate();
   const QString type = deviceType_.trimmed();
+  for (const DeviceKind& kind : deviceKinds)
+    if (type.compare(QLatin1String(kind.type), Qt::CaseInsensitive) == 0) return (this->*kind.open)();
+  logFailure(QStringLiteral("media: no device of type \"%1\"").arg(deviceType_));
+  return media::SoundResult::UnknownKind;
+}
+
+media::SoundResult MediaDevice::openWave() {
   QString why;
-  if (type.compare(QLatin1String("WaveAudio"), Qt::CaseInsensitive) == 0) {
-    clip_ = media::loadClip(fileName_, rate_, &why);
-    if (!clip_) return logFailure(why);
-    kind_ = Kind::Wave;
-  } else if (type.compare(QLatin1String("Sequencer"), Qt::CaseInsensitive) == 0) {
-    if (fileName_.isEmpty()) {
-      kind_ = Kind::Sequencer;  // open, with nothing to play yet
-      return;
-    }
-    const auto file = media::MidiFile::read(fileName_, &why);
-    if (!file) return logFailure(why);
-    auto synths = engine.synths();
-    auto next = std::make_shared<media::TuneVoice>(*file, rate_, engine.blockFrames(), synths,
-                                                   synths->take());
-    if (!engine.start(next)) return logFailure(QStringLiteral("mixer: no room for the tune ") + fileName_);
-    tune_ = std::move(next);
-    kind_ = Kind::Sequencer;
-  } else {
-    logFailure(QStringLiteral("media: no device of type \"%1\"").arg(deviceType_));
+  clip_ = media::loadClip(fileName_, rate_, &why);
+  if (!clip_) return logFailure(why), media::SoundResult::Unreadable;
+  kind_ = Kind::Wave;
+  return media::SoundResult::Done;
+}
+
+media::SoundResult MediaDevice::openSequencer() {
+  if (fileName_.isEmpty()) {
+    kind_ = Kind::Sequencer;  // open, with nothing to play yet
+    return media::SoundResult::Done;
   }
+  QString why;
+  const auto file = media::MidiFile::read(fileName_, &why);
+  if (!file) return logFailure(why), media::SoundResult::Unreadable;
+  AudioEngine& engine = AudioEngine::instance();
+  auto synths = engine.synths();
+  auto next = std::make_shared<media::TuneVoice>(*file, rate_, engine.blockFrames(), synths, synths->take());
+  if (!engine.start(next)) {
+    logFailure(QStringLiteral("mixer: no room for the tune ") + fileName_);
+    return media::SoundResult::NoRoom;
+  }
+  tune_ = std::move(next);
+  kind_ = Kind::Sequencer;
+  return media::SoundResult::Done;
 }
 
 void MediaDevice::openEmpty() {
-  close();
+  closeNow();
   AudioEngine& engine = AudioEngine::instance();
   engine.ensureOutput();
   rate_ = engine.sampleRate();
@@ -122,7 +176,8 @@ void MediaDevice::openEmpty() {
   updateTimer();
 }
 
-void MediaDevice::close() {
+media::SoundResult MediaDevice::closeNow() {
+  const bool wasOpen = kind_ != Kind::Closed;
   if (recording_) AudioEngine::instance().stopRecording(recording_.get());
   recording_.reset();
   roomTimer_->stop();
@@ -133,51 +188,61 @@ void MediaDevice::close() {
   clip_.reset();
   position_ = 0;
   kind_ = Kind::Closed;
+  return wasOpen ? media::SoundResult::Done : media::SoundResult::NotOpen;
 }
 
-void MediaDevice::playFromPosition() {
-  if (recording_) return;  // one thing at a time: "stop" the recording first
+media::SoundResult MediaDevice::playFromPosition() {
+  if (kind_ == Kind::Closed) return media::SoundResult::NotOpen;
+  if (recording_) return media::SoundResult::Busy;  // one thing at a time: "stop" the recording first
   const std::int64_t from = frame();
-  if (from >= frames()) return;  // at the end, or nothing open: nothing to play
+  if (from >= frames()) return media::SoundResult::NothingToPlay;  // at the end, or empty
   if (tune_) {
     tune_->play();
-    return;
+    return media::SoundResult::Done;
   }
-  if (voice_ && voiceOwnsPosition_ && !voice_->finished()) return;  // already playing from here
+  if (voice_ && voiceOwnsPosition_ && !voice_->finished()) return media::SoundResult::AlreadyPlaying;
   endVoice();
   auto next = std::make_shared<media::WaveVoice>(clip_, from);
-  if (!AudioEngine::instance().start(next)) return logFailure(QStringLiteral("mixer: no room for ") + fileName_);
+  if (!AudioEngine::instance().start(next)) {
+    logFailure(QStringLiteral("mixer: no room for ") + fileName_);
+    return media::SoundResult::NoRoom;
+  }
   voice_ = std::move(next);
   voiceOwnsPosition_ = true;
+  return media::SoundResult::Done;
 }
 
-void MediaDevice::goToStart() {
-  if (kind_ == Kind::Closed) return;
+media::SoundResult MediaDevice::goToStartNow() {
+  if (kind_ == Kind::Closed) return media::SoundResult::NotOpen;
   finishRecording();
   if (tune_) tune_->goToStart();
   position_ = 0;
   voiceOwnsPosition_ = false;
+  return media::SoundResult::Done;
 }
 
-void MediaDevice::stop() {
-  if (kind_ == Kind::Closed) return;
+media::SoundResult MediaDevice::stopNow() {
+  if (kind_ == Kind::Closed) return media::SoundResult::NotOpen;
   if (recording_) {
     finishRecording();
-    return;
+    return media::SoundResult::Done;
   }
   if (tune_) tune_->pause();
   position_ = frame();
   endVoice();
+  return media::SoundResult::Done;
 }
 
-void MediaDevice::startRecording() {
-  if (kind_ != Kind::Wave) return;
+media::SoundResult MediaDevice::startRecording() {
+  if (kind_ == Kind::Closed) return media::SoundResult::NotOpen;
+  if (kind_ != Kind::Wave) return media::SoundResult::NotWave;
   finishRecording();  // "record" while recording starts again from the position
   recordFrom_ = frame();
   endVoice();
   recording_ = std::make_shared<media::Recording>(rate_);
   AudioEngine::instance().startRecording(recording_);
   roomTimer_->start();
+  return media::SoundResult::Done;
 }
 
 void MediaDevice::finishRecording() {
@@ -198,6 +263,11 @@ void MediaDevice::finishRecording() {
   position_ = std::int64_t(mono.size());
   clip_ = media::clipFromMono(mono, rate_);
   recorded_ = true;
+}
+
+media::SoundResult MediaDevice::save(QString* why) {
+  lastCommand_ = QStringLiteral("save");
+  return saveRecording(why) ? media::SoundResult::Done : media::SoundResult::NotWritten;
 }
 
 bool MediaDevice::saveRecording(QString* why) {

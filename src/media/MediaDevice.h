@@ -1,11 +1,38 @@
 #pragma once
-// What a multimedia device does, apart from the control it sits on (MediaControl): one
-// sound (a wave file, a MIDI tune, or the recording) that is opened, played, recorded, saved
-// and closed through command words. The command words and what each does in every state
-// are described in MediaControl.h, where the windows meet them.
+// What a multimedia device does, apart from the control it sits on (toolkit/MediaControl.h)
+// and the sound service that plays it by its slot (media/Sounds.h): one sound (a wave file, a
+// MIDI tune, or the recording) that is opened, played, recorded, saved and closed, through
+// typed calls or the command words below.
 //
-// A command that cannot be carried out changes nothing and raises nothing; why it failed
-// ("wav: ...", "midi: ...") is written to the tikko.media log, one line per failure.
+// Every command is defined in every state. A command that cannot be carried out (no file,
+// device not open, nothing to record from) changes nothing and raises nothing; why it
+// failed goes to the tikko.media log:
+//   "open"   opens DeviceType on FileName ("Sequencer" may open with no file); words are
+//            case-insensitive. Opening an open device first closes it. It is complete when
+//            it returns, whatever Wait says.
+//   "close"  releases the device; closing a closed device does nothing.
+//   "play"   plays from the position and returns at once. "play" followed at once by
+//            "prev" lets the whole sound be heard and leaves the device at its start, so the
+//            next "play" starts from the beginning. A device plays one sound at a time: a
+//            "play" while its sound still plays after "prev" cuts it (with a short fade) and
+//            starts again from the start; "play" while playing on from the position, or at
+//            the end of the sound, does nothing.
+//   "prev"   goes to the start (see "play"); a tune sent back to its start loses the notes
+//            that were sounding.
+//   "stop"   stops playing or recording; the position stays.
+//   "seek"   goes to the start, like "prev".
+//   "record" records from the default input, from the position, until "stop" (a wave
+//            device only; without an input nothing is recorded). The sound then is what
+//            was before the position followed by the recording.
+//   "save"   writes the recording to FileName (16-bit PCM WAV, atomically: a failed save
+//            leaves the old file as it was, and a file that may not be written, read-only
+//            say, is not replaced). Without a recording it does nothing.
+// A tune does not repeat by itself: at its end it stands at Position = Length.
+// Length and Position are in milliseconds. The status tick (the control's StatusUpdate) is
+// raised on the UI thread every UpdateInterval milliseconds while the device is open (also
+// after a tune has ended, with Position = Length) until it has rested for two seconds: with
+// nothing playing or recording nothing changes until the next command, so the program may
+// sleep. Any command, a new UpdateInterval or a new listener starts the ticks again.
 
 #include <QObject>
 #include <QString>
@@ -19,7 +46,25 @@ struct Clip;
 class Recording;
 class TuneVoice;
 class WaveVoice;
-}
+
+// What a typed call to a device (or to the sound service, media/Sounds.h) came to. Only Done
+// changed anything; every other result leaves the device as it was.
+enum class SoundResult {
+  Done,
+  UnknownSlot,    // the service has no device by that slot
+  NotOpen,        // the device never opened, or was closed
+  NothingToPlay,  // at the end of its sound, or nothing in it
+  AlreadyPlaying, // playing on from the position already
+  Busy,           // recording: "stop" it first
+  NoRoom,         // the mixer has every voice in use
+  Unreadable,     // its file could not be read (the log says why)
+  UnknownKind,    // no device of its DeviceType
+  NotWave,        // only a wave device records
+  NotWritten,     // the recording could not be saved (the log says why)
+};
+// The result in a few words, for a log line or a test's message.
+const char* describe(SoundResult result);
+}  // namespace media
 
 class MediaDevice : public QObject {
   Q_OBJECT
@@ -34,12 +79,27 @@ class MediaDevice : public QObject {
 
   // Runs one command word; words are case-insensitive, anything else does nothing.
   void run(const QString& word);
+  // The command words as typed calls, each telling what it came to (see above for what each
+  // does in every state).
+  media::SoundResult open() { return command(&MediaDevice::openNow, QStringLiteral("open")); }
+  media::SoundResult close() { return command(&MediaDevice::closeNow, QStringLiteral("close")); }
+  media::SoundResult play() { return command(&MediaDevice::playFromPosition, QStringLiteral("play")); }
+  // "play" and at once "prev": the whole sound is heard, and the next play starts it again
+  // from the beginning. What "play" came to.
+  media::SoundResult playWhole();
+  media::SoundResult goToStart() { return command(&MediaDevice::goToStartNow, QStringLiteral("prev")); }
+  media::SoundResult stop() { return command(&MediaDevice::stopNow, QStringLiteral("stop")); }
+  media::SoundResult record() { return command(&MediaDevice::startRecording, QStringLiteral("record")); }
+  // The word of the last command, as given ("Open") or as a typed call names it ("play").
+  QString lastCommand() const { return lastCommand_; }
   // Opens the device as a new wave sound with nothing in it yet, whatever FileName holds:
   // a recorder whose file is missing or no sound records into it, and "save" writes FileName.
   void openEmpty();
   // "save", with its result: false when the recording could not be written (*why says why,
   // and the log has it); true when it was written or there was nothing to write.
   bool saveRecording(QString* why = nullptr);
+  // The same as a typed call: NotWritten when the recording could not be written.
+  media::SoundResult save(QString* why = nullptr);
   // A recording that is one spoken word: its silence trimmed and its loudness made that of
   // the program's own voice (media/SpokenLevel.h), at the start again. False, and the sound
   // as it was, when nothing was recorded or only silence.
@@ -66,15 +126,21 @@ class MediaDevice : public QObject {
 
  private:
   enum class Kind { Closed, Wave, Sequencer };
+  using Step = media::SoundResult (MediaDevice::*)();
 
-  void open();
-  void close();
-  void playFromPosition();
-  void goToStart();
-  void stop();
-  void startRecording();
+  // Runs one step of a command as every command runs: the engine's finished voices collected
+  // first, the output woken for a tune, the status ticks started again.
+  media::SoundResult command(Step step, const QString& word);
+  media::SoundResult openNow();
+  media::SoundResult openWave();
+  media::SoundResult openSequencer();
+  media::SoundResult closeNow();
+  media::SoundResult playFromPosition();
+  media::SoundResult goToStartNow();
+  media::SoundResult stopNow();
+  media::SoundResult startRecording();
+  media::SoundResult saveNow() { return saveRecording() ? media::SoundResult::Done : media::SoundResult::NotWritten; }
   void finishRecording();
-  void save() { saveRecording(); }
 
   std::int64_t frame() const;
   std::int64_t frames() const;
@@ -83,6 +149,7 @@ class MediaDevice : public QObject {
 
   QString deviceType_;
   QString fileName_;
+  QString lastCommand_;
   Kind kind_ = Kind::Closed;
   int updateInterval_ = 0;
   bool listened_ = false;

@@ -1,6 +1,6 @@
 #include "toolkit/ControlTable.h"
 
-#include "media/MediaControl.h"
+#include "toolkit/MediaControl.h"
 #include "toolkit/MultiLineBox.h"
 #include "toolkit/Form.h"
 #include "toolkit/Pictures.h"

@@ -1,6 +1,6 @@
 #include "toolkit/Sound.h"
 
-#include "media/MediaControl.h"
+#include "toolkit/MediaControl.h"
 
 namespace tk {
 
@@ -11,11 +11,6 @@ void prepareDevice(MediaControl* device, const QString& type, const QString& fil
   device->setShareable(false);
   device->setDeviceType(type);
   device->setFileName(file);
-}
-
-void sound(MediaControl* device) {
-  device->setCommand(QStringLiteral("play"));
-  device->setCommand(QStringLiteral("prev"));
 }
 
 }  // namespace tk

@@ -1,5 +1,6 @@
 #pragma once
-// The two things every window does with its multimedia devices.
+// How every window readies its multimedia devices; they play through the sound service
+// (media/Sounds.h).
 
 #include <QString>
 
@@ -10,9 +11,5 @@ namespace tk {
 // Readies a device as a window's load handler does before its "open": out of the tab order,
 // no notification, waiting for each command, not shared, of `type` on `file`.
 void prepareDevice(MediaControl* device, const QString& type, const QString& file);
-
-// "play" and at once "prev": the whole sound is heard, and the next "play" starts it from the
-// beginning. A device that never opened plays nothing.
-void sound(MediaControl* device);
 
 }  // namespace tk

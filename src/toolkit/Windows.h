@@ -3,6 +3,10 @@
 // window names the one it wants and never sees another window's class. A window that has been
 // unloaded is loaded afresh by its next use, which runs its load handler again.
 
+namespace media {
+class Sounds;
+}
+
 namespace tk {
 
 class Form;
@@ -19,6 +23,9 @@ class Windows {
   virtual void unload(WindowId id) = 0;
   // Whether `form` is the board, Colors and Shapes or the ChalkBoard, also while it unloads.
   virtual bool isActivityWindow(const Form* form) const = 0;
+
+  // The program's sound service, where a window attaches its devices and plays them.
+  virtual media::Sounds& sounds() = 0;
 
   // The title window, shown maximised and not modal.
   virtual void showTitle() = 0;

@@ -6,7 +6,7 @@
 #include "chalkboard/ChalkBoardWindow.h"
 #include "colors_shapes/ColorsShapesWindow.h"
 #include "platform/KeyLock.h"
-#include "media/MediaControl.h"
+#include "toolkit/MediaControl.h"
 #include "platform/MessageBox.h"
 #include "support/Windows.h"
 #include "media/ThreadWatch.h"

@@ -87,7 +87,7 @@ class MusicTest : public QObject {
     if (started) emit find<tk::Label>(f, "Label7")->Click();
     listen(playedMs);
     if (stop == Stop::Button) emit find<tk::Label>(f, "Stopmusic")->Click();
-    if (stop == Stop::InPlace) music->setCommand(QStringLiteral("stop"));
+    if (stop == Stop::InPlace) f.sounds().stop(boardSlot(musicSlot));
     const int length = started ? 1000 : 0;
     const int position = music->position();
     const bool playing = music->isPlaying();

@@ -4,7 +4,8 @@
 #include <QTest>
 
 #include "media/AudioEngine.h"
-#include "media/MediaControl.h"
+#include "media/MediaDevice.h"
+#include "media/Sounds.h"
 #include "media/SmallMidi.h"
 #include "media/ThreadWatch.h"
 #include "support/ProgramDir.h"
@@ -14,20 +15,20 @@ namespace {
 // The threads the media starts, by the names they carry.
 constexpr const char* mediaThreads[] = {"SDLAudio", "tikko-keeper", "tikko-synths", "tikko-decode"};
 
-std::unique_ptr<MediaControl> openDevice(const char* type, const QString& file) {
-  auto dev = std::make_unique<MediaControl>();
+std::unique_ptr<MediaDevice> openDevice(const char* type, const QString& file) {
+  auto dev = std::make_unique<MediaDevice>();
   dev->setDeviceType(QLatin1String(type));
   dev->setFileName(file);
-  dev->setCommand(QStringLiteral("open"));
+  dev->run(QStringLiteral("open"));
   return dev;
 }
 
 // Plays each device from its start and waits until every one has reached its end.
-void playToTheEnd(const std::vector<std::unique_ptr<MediaControl>>& devices) {
+void playToTheEnd(const std::vector<std::unique_ptr<MediaDevice>>& devices) {
   for (const auto& dev : devices) {
     QVERIFY(dev->isOpen());
-    dev->setCommand(QStringLiteral("play"));
-    dev->setCommand(QStringLiteral("prev"));
+    dev->run(QStringLiteral("play"));
+    dev->run(QStringLiteral("prev"));
   }
   for (const auto& dev : devices) QTRY_VERIFY_WITH_TIMEOUT(!dev->isPlaying(), 15000);
 }
@@ -48,7 +49,7 @@ void TestDummyDriver::soundsAndTunesRunTheirCourse() {
   dir.writeTone(QStringLiteral("a.WAV"), 440, 300);
   dir.writeTone(QStringLiteral("b.WAV"), 660, 200, 48000);
   dir.writeBytes(QStringLiteral("tune.mid"), smallmidi::tune(2));
-  std::vector<std::unique_ptr<MediaControl>> devices;
+  std::vector<std::unique_ptr<MediaDevice>> devices;
   devices.push_back(openDevice("WaveAudio", dir.file(QStringLiteral("a.WAV"))));
   devices.push_back(openDevice("WaveAudio", dir.file(QStringLiteral("b.WAV"))));
   devices.push_back(openDevice("Sequencer", dir.file(QStringLiteral("tune.mid"))));
@@ -70,23 +71,23 @@ void TestDummyDriver::threadsEndAndSoundsPlayAgainAfter() {
   ProgramDir dir(ProgramDir::Seed::Empty);
   dir.writeTone(QStringLiteral("a.WAV"), 440, 300);
   dir.writeBytes(QStringLiteral("tune.mid"), smallmidi::tune(1));
-  MediaControl::prefetch({dir.file(QStringLiteral("a.WAV"))});
-  std::vector<std::unique_ptr<MediaControl>> devices;
+  media::Sounds::prefetch({dir.file(QStringLiteral("a.WAV"))});
+  std::vector<std::unique_ptr<MediaDevice>> devices;
   devices.push_back(openDevice("WaveAudio", dir.file(QStringLiteral("a.WAV"))));
   devices.push_back(openDevice("Sequencer", dir.file(QStringLiteral("tune.mid"))));
-  MediaControl::prepareTunes();
+  media::Sounds::prepareTunes();
   playToTheEnd(devices);
   if (QTest::currentTestFailed()) return;
   if (!devicesStayOpen) devices.clear();
 
-  MediaControl::endThreads();
+  media::Sounds::endThreads();
   // A joined thread may still be listed for a moment: the kernel lets the joiner go on
   // before it has removed the thread's entry.
   for (const char* name : mediaThreads) QTRY_VERIFY2(threadSwitches(name) < 0, name);
-  MediaControl::endThreads();  // twice: nothing more happens
+  media::Sounds::endThreads();  // twice: nothing more happens
 
   // Those still open play nothing more, and close as any device does at the end of the test.
-  std::vector<std::unique_ptr<MediaControl>> later;
+  std::vector<std::unique_ptr<MediaDevice>> later;
   later.push_back(openDevice("WaveAudio", dir.file(QStringLiteral("a.WAV"))));
   later.push_back(openDevice("Sequencer", dir.file(QStringLiteral("tune.mid"))));
   QTRY_VERIFY(threadSwitches("SDLAudio") >= 0);  // the card opened anew

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "media/AudioEngine.h"
-#include "media/MediaControl.h"
+#include "media/MediaDevice.h"
 #include "media/SmallMidi.h"
 #include "media/ThreadWatch.h"
 #include "support/ProgramDir.h"
@@ -56,10 +56,10 @@ void TestHeadless::firstOpenStartsTheOutputAndLeavesSignalsAlone() {
   sigaction(SIGINT, nullptr, &before);
   ProgramDir dir(ProgramDir::Seed::Empty);
   dir.writeTone(QStringLiteral("a.WAV"), 440, 100);
-  MediaControl dev;
+  MediaDevice dev;
   dev.setDeviceType(QStringLiteral("WaveAudio"));
   dev.setFileName(dir.file(QStringLiteral("a.WAV")));
-  dev.setCommand(QStringLiteral("open"));
+  dev.run(QStringLiteral("open"));
   QVERIFY(dev.isOpen());
   sigaction(SIGINT, nullptr, &after);
   QVERIFY(before.sa_handler == after.sa_handler);  // Ctrl+C still reaches the program
@@ -69,13 +69,13 @@ void TestHeadless::firstOpenStartsTheOutputAndLeavesSignalsAlone() {
 void TestHeadless::waveKeepsRealTime() {
   ProgramDir dir(ProgramDir::Seed::Empty);
   dir.writeTone(QStringLiteral("a.WAV"), 440, 400);
-  MediaControl dev;
+  MediaDevice dev;
   dev.setDeviceType(QStringLiteral("WaveAudio"));
   dev.setFileName(dir.file(QStringLiteral("a.WAV")));
-  dev.setCommand(QStringLiteral("open"));
+  dev.run(QStringLiteral("open"));
   QElapsedTimer clock;
   clock.start();
-  dev.setCommand(QStringLiteral("play"));
+  dev.run(QStringLiteral("play"));
   QVERIFY(dev.isPlaying());
   QTRY_VERIFY_WITH_TIMEOUT(dev.position() > 0, 5000);
   QTRY_VERIFY_WITH_TIMEOUT(!dev.isPlaying(), 10000);
@@ -87,12 +87,13 @@ void TestHeadless::waveKeepsRealTime() {
 void TestHeadless::tuneReachesItsEndAndStatusGoesOn() {
   ProgramDir dir(ProgramDir::Seed::Empty);
   dir.writeBytes(QStringLiteral("music1.mid"), smallmidi::tune(1));
-  MediaControl dev;
+  MediaDevice dev;
   dev.setDeviceType(QStringLiteral("Sequencer"));
   dev.setFileName(dir.file(QStringLiteral("music1.mid")));
-  dev.setCommand(QStringLiteral("open"));
-  QSignalSpy spy(&dev, &MediaControl::StatusUpdate);
-  dev.setCommand(QStringLiteral("play"));
+  dev.run(QStringLiteral("open"));
+  QSignalSpy spy(&dev, &MediaDevice::statusTick);
+  dev.setListened(true);
+  dev.run(QStringLiteral("play"));
   dev.setUpdateInterval(100);
   QTRY_VERIFY_WITH_TIMEOUT(dev.position() == dev.length(), 10000);
   const int seen = int(spy.count());
@@ -107,12 +108,12 @@ void TestHeadless::recordWithoutInputRecordsNothing() {
   QVERIFY(f.open(QIODevice::ReadOnly));
   const QByteArray old = f.readAll();
   f.close();
-  MediaControl dev;
+  MediaDevice dev;
   dev.setDeviceType(QStringLiteral("WaveAudio"));
   dev.setFileName(dir.file(QStringLiteral("voice.wav")));
-  for (const char* word : {"open", "prev", "record"}) dev.setCommand(QLatin1String(word));
+  for (const char* word : {"open", "prev", "record"}) dev.run(QLatin1String(word));
   QTest::qWait(300);
-  for (const char* word : {"stop", "save", "prev", "play", "prev"}) dev.setCommand(QLatin1String(word));
+  for (const char* word : {"stop", "save", "prev", "play", "prev"}) dev.run(QLatin1String(word));
   QVERIFY(f.open(QIODevice::ReadOnly));
   if (f.readAll() == old) {
     QCOMPARE(dev.length(), 300);  // no input: the sound is as it was
@@ -124,25 +125,25 @@ void TestHeadless::recordWithoutInputRecordsNothing() {
 void TestHeadless::clockRestsWhileNothingSoundsAndWakesForTheNext() {
   ProgramDir dir(ProgramDir::Seed::Empty);
   dir.writeTone(QStringLiteral("a.WAV"), 440, 200);
-  MediaControl dev;
+  MediaDevice dev;
   dev.setDeviceType(QStringLiteral("WaveAudio"));
   dev.setFileName(dir.file(QStringLiteral("a.WAV")));
-  dev.setCommand(QStringLiteral("open"));
+  dev.run(QStringLiteral("open"));
   // A sequencer with nothing to play, told again and again to start over (as the board's
   // repeat check does when no tune could be opened), has nothing to wake the clock for.
-  MediaControl empty;
+  MediaDevice empty;
   empty.setDeviceType(QStringLiteral("Sequencer"));
-  empty.setCommand(QStringLiteral("open"));
+  empty.run(QStringLiteral("open"));
   AudioEngine& engine = AudioEngine::instance();
   for (int round = 0; round < 2; ++round) {
-    dev.setCommand(QStringLiteral("play"));
-    dev.setCommand(QStringLiteral("prev"));
+    dev.run(QStringLiteral("play"));
+    dev.run(QStringLiteral("prev"));
     QTRY_VERIFY_WITH_TIMEOUT(!dev.isPlaying(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(engine.outputResting(), 10000);
     const long before = threadSwitches("tikko-clock");
     QVERIFY(before >= 0);
     for (int i = 0; i < 10; ++i) {
-      for (const char* word : {"stop", "seek", "prev", "play"}) empty.setCommand(QLatin1String(word));
+      for (const char* word : {"stop", "seek", "prev", "play"}) empty.run(QLatin1String(word));
     }
     QTest::qWait(200);  // a clock that kept time would be switched dozens of times meanwhile
     QVERIFY2(threadSwitches("tikko-clock") - before <= 1, qPrintable(QString::number(threadSwitches("tikko-clock") - before)));

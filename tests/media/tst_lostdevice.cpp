@@ -12,7 +12,7 @@
 #include <cstdio>
 
 #include "media/AudioEngine.h"
-#include "media/MediaControl.h"
+#include "media/MediaDevice.h"
 #include "media/SmallMidi.h"
 #include "media/ThreadWatch.h"
 #include "support/ProgramDir.h"
@@ -85,23 +85,24 @@ void TestLostDevice::soundsRunTheirCourseAfterTheCardIsGone() {
   ProgramDir dir(ProgramDir::Seed::Empty);
   dir.writeBytes(QStringLiteral("tune.mid"), smallmidi::tune(8));  // 4 s
   dir.writeTone(QStringLiteral("a.WAV"), 440, 300);
-  MediaControl tune;
+  MediaDevice tune;
   tune.setDeviceType(QStringLiteral("Sequencer"));
   tune.setFileName(dir.file(QStringLiteral("tune.mid")));
-  tune.setCommand(QStringLiteral("open"));
+  tune.run(QStringLiteral("open"));
   tune.setUpdateInterval(100);
-  QSignalSpy ticks(&tune, &MediaControl::StatusUpdate);
-  MediaControl wave;
+  QSignalSpy ticks(&tune, &MediaDevice::statusTick);
+  tune.setListened(true);
+  MediaDevice wave;
   wave.setDeviceType(QStringLiteral("WaveAudio"));
   wave.setFileName(dir.file(QStringLiteral("a.WAV")));
-  wave.setCommand(QStringLiteral("open"));
+  wave.run(QStringLiteral("open"));
   QVERIFY(tune.isOpen() && wave.isOpen());
 
   AudioEngine& engine = AudioEngine::instance();
   // About half a second more of the tune fits on the card; then its writes fail.
   const rlim_t limit = rlim_t(QFile(card()).size() + bytesPerSecond / 2);
   limitFileSize(limit);
-  tune.setCommand(QStringLiteral("play"));
+  tune.run(QStringLiteral("play"));
   QVERIFY(threadSwitches("SDLAudioP") >= 0);
   // SDL 2 goes on calling a lost device's callback, paced by whole milliseconds, and never
   // writes to the device again; the engine lets go of it and takes up its own clock.
@@ -122,8 +123,8 @@ void TestLostDevice::soundsRunTheirCourseAfterTheCardIsGone() {
   QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= ticksAt + 5, 10000);
 
   // A wave sound plays whole and leaves its device at the start.
-  wave.setCommand(QStringLiteral("play"));
-  wave.setCommand(QStringLiteral("prev"));
+  wave.run(QStringLiteral("play"));
+  wave.run(QStringLiteral("prev"));
   QCOMPARE(wave.position(), 0);
   QVERIFY(wave.isPlaying());
   QTRY_VERIFY_WITH_TIMEOUT(!wave.isPlaying(), 10000);
@@ -131,8 +132,8 @@ void TestLostDevice::soundsRunTheirCourseAfterTheCardIsGone() {
   // The card heard nothing after it went.
   QCOMPARE(QFile(card()).size(), cardSize);
 
-  tune.setCommand(QStringLiteral("close"));
-  wave.setCommand(QStringLiteral("close"));
+  tune.run(QStringLiteral("close"));
+  wave.run(QStringLiteral("close"));
   QTRY_VERIFY_WITH_TIMEOUT(engine.outputResting(), 10000);  // and the clock rests when all is quiet
   QVERIFY2(logged.isEmpty(), qPrintable(logged.join(u'\n')));
 }

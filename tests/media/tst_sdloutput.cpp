@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "media/AudioEngine.h"
-#include "media/MediaControl.h"
+#include "media/MediaDevice.h"
 #include "media/ThreadWatch.h"
 #include "support/Heard.h"
 #include "support/ProgramDir.h"
@@ -57,14 +57,14 @@ void TestSdlOutput::initTestCase() {
 void TestSdlOutput::playedSoundReachesTheCard() {
   ProgramDir dir(ProgramDir::Seed::Empty);
   dir.writeTone(QStringLiteral("a.WAV"), 440, 300);
-  MediaControl dev;
+  MediaDevice dev;
   dev.setDeviceType(QStringLiteral("WaveAudio"));
   dev.setFileName(dir.file(QStringLiteral("a.WAV")));
-  dev.setCommand(QStringLiteral("open"));
+  dev.run(QStringLiteral("open"));
   QCOMPARE(AudioEngine::instance().sampleRate(), rate);
   QVERIFY(AudioEngine::instance().periodFrames() >= 128 && AudioEngine::instance().periodFrames() <= 512);
-  dev.setCommand(QStringLiteral("play"));
-  dev.setCommand(QStringLiteral("prev"));
+  dev.run(QStringLiteral("play"));
+  dev.run(QStringLiteral("prev"));
   QTRY_VERIFY_WITH_TIMEOUT(!dev.isPlaying(), 10000);
   const QString out = card_.filePath(QStringLiteral("out.raw"));
   const qint64 played = QFile(out).size();
@@ -76,13 +76,13 @@ void TestSdlOutput::playedSoundReachesTheCard() {
 void TestSdlOutput::recordingComesFromTheCardsInput() {
   ProgramDir dir(ProgramDir::Seed::Empty);
   dir.writeTone(QStringLiteral("voice.wav"), 660, 300);
-  MediaControl dev;
+  MediaDevice dev;
   dev.setDeviceType(QStringLiteral("WaveAudio"));
   dev.setFileName(dir.file(QStringLiteral("voice.wav")));
-  for (const char* word : {"open", "prev", "record"}) dev.setCommand(QLatin1String(word));
+  for (const char* word : {"open", "prev", "record"}) dev.run(QLatin1String(word));
   QTRY_VERIFY_WITH_TIMEOUT(dev.position() >= 800, 10000);
-  dev.setCommand(QStringLiteral("stop"));
-  dev.setCommand(QStringLiteral("save"));
+  dev.run(QStringLiteral("stop"));
+  dev.run(QStringLiteral("save"));
 
   const WavContent wav = readWav(dir.file(QStringLiteral("voice.wav")));
   QVERIFY2(wav.error.isEmpty(), qPrintable(wav.error));
@@ -97,10 +97,10 @@ void TestSdlOutput::recordingComesFromTheCardsInput() {
 void TestSdlOutput::outputRestsWhenQuietAndTheNextSoundIsHeardFromItsStart() {
   ProgramDir dir(ProgramDir::Seed::Empty);
   dir.writeTone(QStringLiteral("a.WAV"), 440, 300, rate);  // at the card's rate: no resampling
-  MediaControl dev;
+  MediaDevice dev;
   dev.setDeviceType(QStringLiteral("WaveAudio"));
   dev.setFileName(dir.file(QStringLiteral("a.WAV")));
-  dev.setCommand(QStringLiteral("open"));
+  dev.run(QStringLiteral("open"));
   AudioEngine& engine = AudioEngine::instance();
   QTRY_VERIFY_WITH_TIMEOUT(engine.outputResting(), 30000);  // as below: four seconds of frames
   const long before = threadSwitches("SDLAudioP");
@@ -110,8 +110,8 @@ void TestSdlOutput::outputRestsWhenQuietAndTheNextSoundIsHeardFromItsStart() {
 
   const QString out = card_.filePath(QStringLiteral("out.raw"));
   const qint64 from = QFile(out).size() / qint64(2 * sizeof(float));
-  dev.setCommand(QStringLiteral("play"));
-  dev.setCommand(QStringLiteral("prev"));
+  dev.run(QStringLiteral("play"));
+  dev.run(QStringLiteral("prev"));
   QTRY_VERIFY_WITH_TIMEOUT(!dev.isPlaying(), 10000);
   QTRY_VERIFY_WITH_TIMEOUT(QFile(out).size() / qint64(2 * sizeof(float)) > from + rate, 10000);
   const std::vector<float> mix = readFloats(out);
@@ -138,17 +138,17 @@ void TestSdlOutput::outputRestsWhenQuietAndTheNextSoundIsHeardFromItsStart() {
 void TestSdlOutput::outputRestsAfterLoudSoundsOverlapped() {
   ProgramDir dir(ProgramDir::Seed::Empty);
   dir.writeTone(QStringLiteral("a.WAV"), 440, 200, rate);
-  std::vector<std::unique_ptr<MediaControl>> keys;
+  std::vector<std::unique_ptr<MediaDevice>> keys;
   for (int i = 0; i < 10; ++i) {
-    auto dev = std::make_unique<MediaControl>();
+    auto dev = std::make_unique<MediaDevice>();
     dev->setDeviceType(QStringLiteral("WaveAudio"));
     dev->setFileName(dir.file(QStringLiteral("a.WAV")));
-    dev->setCommand(QStringLiteral("open"));
+    dev->run(QStringLiteral("open"));
     keys.push_back(std::move(dev));
   }
   AudioEngine& engine = AudioEngine::instance();
   for (std::size_t i = 0; i < keys.size(); ++i) {  // a child mashing the keyboard, two keys at a time
-    keys[i]->setCommand(QStringLiteral("play"));
+    keys[i]->run(QStringLiteral("play"));
     if (i % 2) QTest::qWait(20);
   }
   QVERIFY(!engine.outputResting());

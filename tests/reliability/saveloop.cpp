@@ -4,29 +4,29 @@
 // program prints "saved n" on its output.
 #include "media/AudioEngine.h"
 #include "media/doubles/TestAudio.h"
-#include "media/MediaControl.h"
+#include "media/MediaDevice.h"
 #include "reliability/SaveLevels.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;
-  QApplication app(argc, argv);
+  QCoreApplication app(argc, argv);
   TestAudio::useManualOutput(saveRate, 256);
   QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
-  MediaControl recorder;
+  MediaDevice recorder;
   recorder.setDeviceType(QStringLiteral("WaveAudio"));
   recorder.setFileName(QDir::currentPath() + QStringLiteral("/voice.wav"));
-  recorder.setCommand(QStringLiteral("open"));
+  recorder.run(QStringLiteral("open"));
   for (long n = std::atol(argv[2]);; ++n) {
     TestAudio::setInput(std::vector<float>(saveFrames, levelOf(n)));
-    recorder.setCommand(QStringLiteral("prev"));
-    recorder.setCommand(QStringLiteral("record"));
+    recorder.run(QStringLiteral("prev"));
+    recorder.run(QStringLiteral("record"));
     TestAudio::pull(saveFrames);
-    recorder.setCommand(QStringLiteral("stop"));
-    recorder.setCommand(QStringLiteral("save"));
+    recorder.run(QStringLiteral("stop"));
+    recorder.run(QStringLiteral("save"));
     std::printf("saved %ld\n", n);
     std::fflush(stdout);
   }

@@ -7,7 +7,7 @@
 #include "board/SoundSlots.h"
 #include "help/ReadMeWindow.h"
 #include "media/AudioEngine.h"
-#include "media/MediaControl.h"
+#include "toolkit/MediaControl.h"
 #include "media/doubles/TestAudio.h"
 #include "platform/MessageBox.h"
 #include "files/SafeFile.h"
@@ -180,7 +180,7 @@ class HostileDir : public BoardDir {
 
 // Starts the board as the program does: its sounds decoded ahead, then the start-up.
 BoardWindow& startBoard() {
-  MediaControl::prefetch(BoardWindow::slotWaveFiles(files::programDirectory()));
+  media::Sounds::prefetch(BoardWindow::slotWaveFiles(files::programDirectory()));
   return windows().startUp();
 }
 
@@ -397,9 +397,10 @@ void HostileTest::saveReplacesALinkNotItsTarget() {
   std::vector<float> talk(static_cast<std::size_t>(rate));
   for (std::size_t i = 0; i < talk.size(); ++i) talk[i] = 0.5f * float(std::sin(2 * M_PI * 440 * double(i) / rate));
   TestAudio::setInput(talk);
-  for (const char* word : {"prev", "record"}) recorder->setCommand(QLatin1String(word));
+  QCOMPARE(board.sounds().record(boardSlot(recorderSlot)), media::SoundResult::Done);
   listen(500);
-  for (const char* word : {"stop", "save"}) recorder->setCommand(QLatin1String(word));
+  board.sounds().stop(boardSlot(recorderSlot));
+  QCOMPARE(board.sounds().save(boardSlot(recorderSlot)), media::SoundResult::Done);
 
   QFile f(target);
   QVERIFY(f.open(QIODevice::ReadOnly));

@@ -47,16 +47,16 @@ class NoDeviceTest : public QObject {
     // Recording from no input: the recording is left as it was, on disk and in the device.
     MediaControl* recorder = board.slot(recorderSlot);
     const int length = recorder->length();
-    recorder->setCommand(QStringLiteral("prev"));
-    recorder->setCommand(QStringLiteral("record"));
+    media::Sounds& sounds = board.sounds();
+    QCOMPARE(sounds.record(boardSlot(recorderSlot)), media::SoundResult::Done);
     QTest::qWait(300);  // time for an input to deliver something, were there one
-    recorder->setCommand(QStringLiteral("stop"));
-    recorder->setCommand(QStringLiteral("save"));
+    sounds.stop(boardSlot(recorderSlot));
+    QCOMPARE(sounds.save(boardSlot(recorderSlot)), media::SoundResult::Done);  // nothing to write
     QCOMPARE(recorder->length(), length);
     QFile f(dir.wav(recorderSlot));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), voiceBefore);
-    recorder->setCommand(QStringLiteral("play"));
+    QCOMPARE(sounds.play(boardSlot(recorderSlot)), media::SoundResult::Done);
     QVERIFY(recorder->isPlaying());
   }
 

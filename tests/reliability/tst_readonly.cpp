@@ -106,16 +106,16 @@ class ReadOnlyTest : public QObject {
       QVERIFY(recorder->isOpen());
       const int rate = AudioEngine::instance().sampleRate();
       TestAudio::setInput(toneSamples(440, 1000, rate));
-      recorder->setCommand(QStringLiteral("prev"));
-      recorder->setCommand(QStringLiteral("record"));
+      media::Sounds& sounds = board.sounds();
+      QCOMPARE(sounds.record(boardSlot(recorderSlot)), media::SoundResult::Done);
       listen(1000);
-      recorder->setCommand(QStringLiteral("stop"));
-      recorder->setCommand(QStringLiteral("save"));
+      QCOMPARE(sounds.stop(boardSlot(recorderSlot)), media::SoundResult::Done);
+      QCOMPARE(sounds.save(boardSlot(recorderSlot)), media::SoundResult::NotWritten);
       QCOMPARE(contents(voice), before);
       QVERIFY(QDir(dir).entryList(QDir::Files).size() == QDir(seed.path()).entryList(QDir::Files).size());
       // The new recording is still there to be played, and the board answers.
-      recorder->setCommand(QStringLiteral("prev"));
-      recorder->setCommand(QStringLiteral("play"));
+      sounds.rewind(boardSlot(recorderSlot));
+      QCOMPARE(sounds.play(boardSlot(recorderSlot)), media::SoundResult::Done);
       QVERIFY(peak(listen(500)) > 0.1f);
       QTest::mouseClick(find<tk::Label>(board, "B"), Qt::LeftButton);
       QCOMPARE(find<tk::Label>(board, "Label1")->caption(), QStringLiteral("B b"));
@@ -178,8 +178,7 @@ class ReadOnlyTest : public QObject {
       QVERIFY2(messages_[0].contains(why) && messages_[0].contains(voice), qPrintable(messages_[0]));
       QCOMPARE(log.lines().filter(why).size(), 2);
       // The recording that could not be saved still plays.
-      MediaControl* recorder = board.slot(recorderSlot);
-      recorder->setCommand(QStringLiteral("play"));
+      QCOMPARE(board.sounds().play(boardSlot(recorderSlot)), media::SoundResult::Done);
       QVERIFY(peak(listen(500)) > 0.1f);
       unloadAllWindows();
     }

@@ -2,7 +2,7 @@
 #include "media/AudioEngine.h"
 #include "media/doubles/TestAudio.h"
 #include "media/Clip.h"
-#include "media/MediaControl.h"
+#include "toolkit/MediaControl.h"
 #include "support/ProgramDir.h"
 
 #include <QTest>

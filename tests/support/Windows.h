@@ -4,7 +4,7 @@
 // by their names, as the program's own handlers find them.
 
 #include "app/WindowSet.h"
-#include "media/MediaControl.h"
+#include "toolkit/MediaControl.h"
 #include "support/ProgramDir.h"
 #include "toolkit/ControlTable.h"
 

@@ -1,6 +1,6 @@
 // The controls and the tables they are built from: clicks, the text box's change event,
 // labels that size themselves, focus, colours and fonts.
-#include "media/MediaControl.h"
+#include "toolkit/MediaControl.h"
 #include "toolkit/ControlTable.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"

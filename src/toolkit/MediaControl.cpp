@@ -1,13 +1,10 @@
-#include "media/MediaControl.h"
+#include "toolkit/MediaControl.h"
 
 #include <QHBoxLayout>
 #include <QMetaMethod>
 #include <QPushButton>
 
-#include "media/AudioEngine.h"
-#include "media/ClipPrefetch.h"
 #include "media/MediaDevice.h"
-#include "media/SynthPool.h"
 
 MediaControl::MediaControl(QWidget* parent)
     : QWidget(parent),
@@ -39,15 +36,10 @@ void MediaControl::setDeviceType(const QString& type) { device_->setDeviceType(t
 QString MediaControl::fileName() const { return device_->fileName(); }
 void MediaControl::setFileName(const QString& path) { device_->setFileName(path); }
 
-void MediaControl::setCommand(const QString& word) {
-  command_ = word;
-  device_->run(word);
-}
+void MediaControl::setCommand(const QString& word) { device_->run(word); }
+QString MediaControl::command() const { return device_->lastCommand(); }
 
-bool MediaControl::save(QString* why) {
-  command_ = QStringLiteral("save");
-  return device_->saveRecording(why);
-}
+bool MediaControl::save(QString* why) { return device_->save(why) == media::SoundResult::Done; }
 
 void MediaControl::openEmpty() { device_->openEmpty(); }
 bool MediaControl::levelRecording() { return device_->levelRecording(); }
@@ -57,23 +49,6 @@ bool MediaControl::isPlaying() const { return device_->isPlaying(); }
 bool MediaControl::isRecording() const { return device_->isRecording(); }
 int MediaControl::length() const { return device_->length(); }
 int MediaControl::position() const { return device_->position(); }
-
-void MediaControl::prefetch(const QStringList& files) {
-  // At the rate the engine will ask of the card; a card that picks another rate costs only
-  // the wasted work, as every open then decodes for itself.
-  media::prefetchClips(files, AudioEngine::instance().sampleRate());
-}
-
-void MediaControl::endThreads() {
-  media::stopPrefetching();
-  AudioEngine::instance().shutDown();
-}
-
-void MediaControl::prepareTunes() {
-  AudioEngine& engine = AudioEngine::instance();
-  engine.ensureOutput();  // the synths are made at the output's rate
-  engine.synths()->prepare();
-}
 
 void MediaControl::setRecordEnabled(bool on) {
   recordEnabled_ = on;

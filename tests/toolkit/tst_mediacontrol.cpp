@@ -20,7 +20,8 @@
 
 #include "media/AudioEngine.h"
 #include "media/doubles/TestAudio.h"
-#include "media/MediaControl.h"
+#include "toolkit/MediaControl.h"
+#include "media/Sounds.h"
 #include "support/Heard.h"
 #include "support/ProgramDir.h"
 #include "support/Sounds.h"
@@ -654,7 +655,7 @@ void TestMediaControl::switchedTunesStartFromSilence() {
   late += vlq(480) + bytes({0x90, 60, 100}) + vlq(480) + bytes({0x80, 60, 0}) + vlq(0) + endOfTrack();
   dir.writeBytes(QStringLiteral("late.mid"), header(0, 1, 480) + track(late));  // first note at 500 ms
 
-  MediaControl::prepareTunes();
+  media::Sounds::prepareTunes();
   MediaControl dev;
   dev.setDeviceType(QStringLiteral("Sequencer"));
   const auto start = [&](const char* file) {
