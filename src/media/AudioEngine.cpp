@@ -116,7 +116,6 @@ int AudioEngine::periodFrames() const { return impl_->period; }
 void AudioEngine::ensureOutput() {
   Impl& d = *impl_;
   if (d.output) return;
-  media::routeLibraryLogs();
   if (auto card = media::SdlOutput::open(defaultRate, defaultPeriod)) {
     d.setOutput(std::move(card));
     return;
