@@ -4,6 +4,7 @@
                              // find the header in src/ itself, another copy where the
                              // Windows check compiles (a class defined twice)
 #include "media/MediaLog.h"
+#include "platform/BackBuffer.h"
 #include "platform/Fonts.h"
 #include "files/SafeFile.h"
 #include "platform/SingleCopy.h"
@@ -32,6 +33,7 @@ void displayUnreachable(QtMsgType type, const QMessageLogContext& where, const Q
 // ahead uses the resampler's static filters, the sound card's thread the engine's mixer.
 void endThreads() {
   platform::endFontWarmUp();
+  platform::endBackBufferPreparation();
   media::Sounds::endThreads();
 }
 
@@ -52,10 +54,10 @@ int main(int argc, char** argv) {
   // glib's messages (the SoundFont loader's among them) go to our log, not the terminal.
   media::routeLibraryLogs();
   // Work that would hold the start-up back runs on other cores while the window system comes
-  // up: the fonts' configuration, and the board's sounds, which the start-up then opens from
+  // up: the fonts' configuration, and the sounds the start-up opens (the three windows'), from
   // the same program directory.
   platform::warmUpFonts();
-  media::Sounds::prefetch(BoardWindow::slotWaveFiles(files::programDirectory()));
+  media::Sounds::prefetch(WindowSet::startUpWaveFiles(files::programDirectory()));
   qtMessages = qInstallMessageHandler(displayUnreachable);
   QApplication app(argc, argv);
   qInstallMessageHandler(qtMessages);
@@ -80,6 +82,8 @@ int main(int argc, char** argv) {
   // With the directory held, no save of another copy is under way there.
   if (copy.standing() == platform::SingleCopy::Standing::First)
     files::removeUnfinishedSaves(programDirectory + QStringLiteral("/voice.wav"), files::UnfinishedSaves::All);
+  // The sound card opens while the windows are made; the first sound slot's "open" takes it.
+  media::Sounds::openCardAhead();
   WindowSet windows;
   copy.onLaterCopy([&windows] {
     if (tk::Form* board = windows.ifLoaded(tk::WindowId::Board)) {

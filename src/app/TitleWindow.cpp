@@ -2,6 +2,7 @@
 
 #include "toolkit/ControlTable.h"
 #include "toolkit/Pictures.h"
+#include "platform/BackBuffer.h"
 #include "platform/WindowFill.h"
 
 #include <QCoreApplication>
@@ -58,13 +59,15 @@ void TitleWindow::showTitle() {
   if (const QScreen* s = screen()) setGeometry(s->availableGeometry());
   // Mapped, the window is its back colour at once, never the black of an empty screen
   // while the picture is still on its way.
-  winId();
+  platform::prepareBackBuffer(*this);
   platform::fillWhenMapped(windowHandle(), client()->palette().color(QPalette::Window));
   showMaximized();
 }
 
-// Qt draws a widget window and flushes its drawing while it handles the window's exposure;
-// the round trip after it makes sure the server has put the drawing on the screen. (The
+// Qt draws a widget window and flushes its drawing while it handles the window's exposure.
+// The window server handles one program's requests in the order they were sent, so the board
+// mapped afterwards (through the window manager, which learns of it only then) covers a
+// title already drawn; waiting for the server here would only hold the board back. (The
 // window counts as exposed from its mapping on, before that exposure is handled.)
 void TitleWindow::waitUntilDrawn(int mostMilliseconds) {
   QWindow* native = windowHandle();
@@ -78,7 +81,6 @@ void TitleWindow::waitUntilDrawn(int mostMilliseconds) {
   while (!exposureHandled_ && isVisible() && windowHandle() == native && clock.elapsed() < mostMilliseconds)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
   if (windowHandle() == native) native->removeEventFilter(this);
-  if (exposureHandled_) platform::waitForWindowServer();
 }
 
 void TitleWindow::showButton() { goButton_->show(); }

@@ -18,8 +18,9 @@ class TitleWindow : public tk::Form {
 
   void showTitle();  // shown maximised, not modal
   void showButton();
-  // Returns once the shown title is drawn on the screen, or after at most the time given
-  // (a window manager that never maps it); at once if it is hidden.
+  // Returns once the shown title is drawn and its drawing sent to the window server (which
+  // puts it on the screen before anything asked of it afterwards), or after at most the time
+  // given (a window manager that never maps it); at once if it is hidden.
   void waitUntilDrawn(int mostMilliseconds);
 
  protected:

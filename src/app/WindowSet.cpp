@@ -5,6 +5,7 @@
 #include "chalkboard/ChalkBoardWindow.h"
 #include "colors_shapes/ColorsShapesWindow.h"
 #include "help/ReadMeWindow.h"
+#include "platform/BackBuffer.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ void WindowSet::showTitleButton() { title().showButton(); }
 
 BoardWindow& WindowSet::startUp() {
   BoardWindow& board = this->board();
+  // Its back buffer is made ready on another core while the title draws.
+  platform::prepareBackBuffer(board);
   // The board maps over the title, and until its own first frame it shows what is under it:
   // the title, drawn by then, never an empty screen.
   if (tk::Form* shownTitle = ifLoaded(tk::WindowId::Title))
@@ -67,6 +70,11 @@ BoardWindow& WindowSet::startUp() {
   board.show();
   board.activateWindow();
   return board;
+}
+
+QStringList WindowSet::startUpWaveFiles(const QString& programDir) {
+  return ColorsShapesWindow::waveFiles(programDir) + ChalkBoardWindow::waveFiles(programDir) +
+         BoardWindow::slotWaveFiles(programDir);
 }
 
 BoardWindow& WindowSet::board() { return static_cast<BoardWindow&>(window(tk::WindowId::Board)); }

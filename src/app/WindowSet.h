@@ -27,6 +27,9 @@ class WindowSet : public tk::Windows {
   // The start-up: the board is loaded (its load handler runs), then shown and made active, so
   // that the keys go to it at once.
   BoardWindow& startUp();
+  // The wave files the start-up opens, in the order it opens them (Colors and Shapes', the
+  // ChalkBoard's, the board's slots), for a program directory.
+  static QStringList startUpWaveFiles(const QString& programDir);
 
   tk::Form& window(tk::WindowId id) override;
   tk::Form* ifLoaded(tk::WindowId id) const override;

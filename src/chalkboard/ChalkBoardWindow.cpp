@@ -20,6 +20,7 @@ constexpr media::SlotId ohOhSlot{201};
 
 using tk::Kind;
 
+constexpr const char* soundFile = "/hono3.WAV";
 constexpr const char* brushPointer = ":/stored/brush.cur";
 constexpr tk::BgrColor cyan = 0x00FFFF00;
 constexpr int frameTop = 4620;  // the board proper is the part of the window above the frame
@@ -155,6 +156,10 @@ void ChalkBoardWindow::connectHandlers() {
 
 // ---- Load and unload ------------------------------------------------------
 
+QStringList ChalkBoardWindow::waveFiles(const QString& programDir) {
+  return {programDir + QLatin1String(soundFile)};
+}
+
 void ChalkBoardWindow::Form_Load() {
   nowDir = files::programDirectory();
   fillScreen();
@@ -164,7 +169,7 @@ void ChalkBoardWindow::Form_Load() {
   surface_->setDrawColor(tk::BgrColor(colorc));
   colorbg = 0x000000;
   surface_->setBackground(tk::BgrColor(colorbg));
-  tk::prepareDevice(sound_, QStringLiteral("WaveAudio"), nowDir + QStringLiteral("/hono3.WAV"));
+  tk::prepareDevice(sound_, QStringLiteral("WaveAudio"), nowDir + QLatin1String(soundFile));
   sound_->setCommand(QStringLiteral("Open"));
 }
 

@@ -10,6 +10,7 @@
 #include "toolkit/MousePointer.h"
 #include "toolkit/Windows.h"
 
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -20,6 +21,9 @@ class ChalkBoardWindow : public tk::Form {
  public:
   explicit ChalkBoardWindow(tk::Windows& windows);
   ~ChalkBoardWindow() override;
+
+  // The wave files its load opens, for a program directory.
+  static QStringList waveFiles(const QString& programDir);
 
   ChalkSurface* surface() const { return surface_; }
 

@@ -228,6 +228,10 @@ void ColorsShapesWindow::connectHandlers() {
 
 // ---- Load and unload ------------------------------------------------------
 
+QStringList ColorsShapesWindow::waveFiles(const QString& programDir) {
+  return {programDir + QLatin1String(choiceSoundFile), programDir + QLatin1String(otherSoundFile)};
+}
+
 void ColorsShapesWindow::Form_Load() {
   nowDir = files::programDirectory();
   // The selection state.

@@ -17,6 +17,7 @@
 #include "toolkit/MousePointer.h"
 #include "toolkit/Windows.h"
 
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -27,6 +28,9 @@ class ColorsShapesWindow : public tk::Form {
  public:
   explicit ColorsShapesWindow(tk::Windows& windows);
   ~ColorsShapesWindow() override;
+
+  // The wave files its load opens, in their order, for a program directory.
+  static QStringList waveFiles(const QString& programDir);
 
   // The window's state, as the tests read it.
   QString programDir() const { return nowDir; }

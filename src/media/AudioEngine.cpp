@@ -1,6 +1,7 @@
 #include "media/AudioEngine.h"
 
 #include <algorithm>
+#include <future>
 
 #include "media/HeadlessOutput.h"
 #include "media/Input.h"
@@ -11,6 +12,7 @@
 #include "media/SdlInput.h"
 #include "media/SdlOutput.h"
 #include "media/SynthPool.h"
+#include "media/ThreadName.h"
 #include "media/Voice.h"
 
 namespace {
@@ -34,6 +36,7 @@ struct AudioEngine::Impl {
   QString synthLibrary;  // empty: the system's
   std::unique_ptr<media::Mixer> mixer;
   std::unique_ptr<media::Output> output;  // none until the first open
+  std::future<std::unique_ptr<media::SdlOutput>> cardOpening;  // openOutputAhead()'s
   std::unique_ptr<media::Input> input;    // the default one is made at the first "record"
   // Owners of the voices the mixer holds; the audio thread only sees raw pointers.
   std::vector<std::shared_ptr<media::Voice>> playing;
@@ -75,6 +78,7 @@ AudioEngine::~AudioEngine() { shutDown(); }
 
 void AudioEngine::shutDown() {
   Impl& d = *impl_;
+  if (d.cardOpening.valid()) d.cardOpening.get();  // opened, and closed at once
   for (const auto& r : d.recordings) d.input->stop(*r);
   d.recordings.clear();
   d.input.reset();
@@ -94,7 +98,9 @@ AudioEngine& AudioEngine::instance() {
 }
 
 void AudioEngine::useOutput(std::unique_ptr<media::Output> output) {
-  if (output) impl_->setOutput(std::move(output));
+  if (!output) return;
+  if (impl_->cardOpening.valid()) impl_->cardOpening.get();  // not wanted after all
+  impl_->setOutput(std::move(output));
 }
 
 void AudioEngine::useInput(std::unique_ptr<media::Input> input) {
@@ -116,12 +122,23 @@ int AudioEngine::periodFrames() const { return impl_->period; }
 void AudioEngine::ensureOutput() {
   Impl& d = *impl_;
   if (d.output) return;
-  if (auto card = media::SdlOutput::open(defaultRate, defaultPeriod)) {
+  auto card = d.cardOpening.valid() ? d.cardOpening.get() : media::SdlOutput::open(defaultRate, defaultPeriod);
+  if (card) {
     d.setOutput(std::move(card));
     return;
   }
   // No sound card: a clock of our own keeps time, so everything behaves as with a card.
   d.setOutput(std::make_unique<media::HeadlessOutput>(d.rate, d.period));
+}
+
+void AudioEngine::openOutputAhead() {
+  Impl& d = *impl_;
+  if (d.output || d.cardOpening.valid()) return;
+  // SDL's audio is touched from that thread alone until get() hands the card over.
+  d.cardOpening = std::async(std::launch::async, [] {
+    media::nameThisThread("tikko-opencard");
+    return media::SdlOutput::open(defaultRate, defaultPeriod);
+  });
 }
 
 void AudioEngine::startRecording(const std::shared_ptr<media::Recording>& recording) {

@@ -48,8 +48,12 @@ class AudioEngine {
   // ---- For the devices (UI thread) ----
 
   // Opens the output if none is open yet: the devices call it at their first "open", so a
-  // program that never plays never touches the sound card.
+  // program that never plays never touches the sound card. It takes the card
+  // openOutputAhead() opened, waiting for it if need be.
   void ensureOutput();
+  // Starts opening the sound card on another thread, for the first ensureOutput(): a sound
+  // server may take a while to answer. Does nothing when an output is open or opening.
+  void openOutputAhead();
   // Hands a voice to the mixer, which plays it until it finishes; false (nothing happens)
   // when the mixer cannot take more. The engine keeps the voice alive while it plays.
   bool start(std::shared_ptr<media::Voice> voice);

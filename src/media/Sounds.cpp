@@ -13,6 +13,8 @@ void Sounds::prefetch(const QStringList& files) {
   prefetchClips(files, AudioEngine::instance().sampleRate());
 }
 
+void Sounds::openCardAhead() { AudioEngine::instance().openOutputAhead(); }
+
 void Sounds::endThreads() {
   stopPrefetching();
   AudioEngine::instance().shutDown();

@@ -25,6 +25,9 @@ class Sounds {
   // Wave files that devices are about to open: their decoding starts now on other cores, and
   // each "open" of one takes it ready. The start-up calls this before the window system is up.
   static void prefetch(const QStringList& files);
+  // The sound card opens now on another thread, and the first device to open takes it. The
+  // start-up calls this once it knows the program runs.
+  static void openCardAhead();
   // A tune may be asked for soon (the pointer came near the music): the synthesizer and its
   // SoundFont load now on another thread, so that the tune starts at once. Cheap to repeat.
   static void prepareTunes();

@@ -13,8 +13,4 @@ namespace platform {
 // window system draws nothing itself, nothing happens.
 void fillWhenMapped(QWindow* window, const QColor& colour);
 
-// Sends what is queued for the window server and waits until it has handled it: drawing
-// flushed before this call is on the screen when it returns.
-void waitForWindowServer();
-
 }  // namespace platform

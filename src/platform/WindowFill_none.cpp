@@ -5,6 +5,5 @@
 namespace platform {
 
 void fillWhenMapped(QWindow*, const QColor&) {}
-void waitForWindowServer() {}
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 #include <QColor>
 #include <QWindow>
 
-#include <cstdlib>
+#include <cstdint>
 
 namespace platform {
 
@@ -16,12 +16,6 @@ void fillWhenMapped(QWindow* window, const QColor& colour) {
   // Qt's windows use the screen's TrueColor visual: red, green and blue as 8-bit fields.
   const std::uint32_t pixel = colour.rgb() & 0x00FFFFFFu;
   xcb_change_window_attributes(c, xcb_window_t(window->winId()), XCB_CW_BACK_PIXEL, &pixel);
-}
-
-void waitForWindowServer() {
-  xcb_connection_t* c = x11::connection();
-  if (!c) return;
-  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 }  // namespace platform

@@ -5,6 +5,10 @@
 #include <QWindow>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <string>
+#include <string_view>
 
 namespace platform::x11 {
 
@@ -57,12 +61,45 @@ xcb_connection_t* connection() {
   return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* reply =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+namespace {
+
+// Every atom our X11 code names. An atom never changes while the server runs, and each
+// question is a round trip to the server, which is busy at start-up: all of them are asked
+// for at once, the first time any is wanted.
+constexpr const char* knownAtoms[] = {
+    "WM_STATE", "_MOTIF_WM_HINTS", "_NET_ACTIVE_WINDOW", "_NET_CLIENT_LIST_STACKING", "_NET_CURRENT_DESKTOP",
+    "_NET_RESTACK_WINDOW", "_NET_SHOWING_DESKTOP", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_DESKTOP", "_NET_WM_PID",
+    "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_SKIP_TASKBAR",
+    "_NET_WM_STATE_STICKY", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_DOCK",
+};
+
+xcb_intern_atom_cookie_t askForAtom(xcb_connection_t* c, const char* name) {
+  return xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name);
+}
+
+xcb_atom_t atomFrom(xcb_connection_t* c, xcb_intern_atom_cookie_t question) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, question, nullptr);
   const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
   std::free(reply);
   return a;
+}
+
+}  // namespace
+
+// Asked on the UI thread only.
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+  static xcb_connection_t* known = nullptr;
+  static std::map<std::string, xcb_atom_t, std::less<>> atoms;
+  if (known != c) {
+    known = c;
+    atoms.clear();
+    std::array<xcb_intern_atom_cookie_t, std::size(knownAtoms)> questions;
+    for (std::size_t i = 0; i < questions.size(); ++i) questions[i] = askForAtom(c, knownAtoms[i]);
+    for (std::size_t i = 0; i < questions.size(); ++i) atoms[knownAtoms[i]] = atomFrom(c, questions[i]);
+  }
+  const auto it = atoms.find(std::string_view(name));
+  if (it != atoms.end()) return it->second;
+  return atoms[name] = atomFrom(c, askForAtom(c, name));
 }
 
 xcb_window_t rootWindow(xcb_connection_t* c) {

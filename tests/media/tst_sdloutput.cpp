@@ -1,5 +1,6 @@
 // The engine on a sound card: SDL's disk driver stands in for one, writing what the engine
 // sends it to a file and feeding the capture from another.
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +17,16 @@ namespace {
 
 constexpr int rate = 48000;
 
+// How many of this process's threads SDL's output devices run.
+int sdlOutputThreads() {
+  int n = 0;
+  for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+    if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("SDLAudioP")) ++n;
+  }
+  return n;
+}
+
 std::vector<float> readFloats(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
@@ -31,6 +42,7 @@ class TestSdlOutput : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase();
+  void cardOpenedAheadIsTheOneThatPlays();
   void playedSoundReachesTheCard();
   void recordingComesFromTheCardsInput();
   void outputRestsWhenQuietAndTheNextSoundIsHeardFromItsStart();
@@ -52,6 +64,34 @@ void TestSdlOutput::initTestCase() {
   qputenv("SDL_AUDIODRIVER", "disk");
   qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(card_.filePath(QStringLiteral("out.raw"))));
   qputenv("SDL_DISKAUDIOFILEIN", QFile::encodeName(card_.filePath(QStringLiteral("in.raw"))));
+}
+
+// The start-up has the card opened on another thread while its windows are made: the first
+// device to open takes that card (one device, no second opening) and is heard on it. A card
+// opened ahead and never taken is waited for and closed with the engine.
+void TestSdlOutput::cardOpenedAheadIsTheOneThatPlays() {
+  AudioEngine& engine = AudioEngine::instance();
+  engine.openOutputAhead();
+  engine.shutDown();
+  QCOMPARE(sdlOutputThreads(), 0);
+  engine.openOutputAhead();
+  engine.openOutputAhead();  // one opening at a time
+  QTRY_COMPARE(sdlOutputThreads(), 1);
+
+  ProgramDir dir(ProgramDir::Seed::Empty);
+  dir.writeTone(QStringLiteral("a.WAV"), 440, 300);
+  MediaDevice dev;
+  dev.setDeviceType(QStringLiteral("WaveAudio"));
+  dev.setFileName(dir.file(QStringLiteral("a.WAV")));
+  dev.run(QStringLiteral("open"));
+  QCOMPARE(sdlOutputThreads(), 1);
+  const QString out = card_.filePath(QStringLiteral("out.raw"));
+  const qint64 before = QFile(out).size();
+  dev.run(QStringLiteral("play"));
+  QTRY_VERIFY_WITH_TIMEOUT(!dev.isPlaying(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(QFile(out).size() > before + 4 * rate, 10000);
+  const Match heard = findSound(readFloats(out), rate, dir.file(QStringLiteral("a.WAV")));
+  QVERIFY2(heard.found, qPrintable(QString::number(heard.score)));
 }
 
 void TestSdlOutput::playedSoundReachesTheCard() {

@@ -3,6 +3,7 @@
 // without a line break. Whatever the kind of file, the board starts as quickly as with good
 // files, stays small, still answers and plays, and writes nothing but its own voice.wav.
 #include "app/BoardWindow.h"
+#include "app/WindowSet.h"
 #include "board/BoardDir.h"
 #include "board/SoundSlots.h"
 #include "help/ReadMeWindow.h"
@@ -180,7 +181,7 @@ class HostileDir : public BoardDir {
 
 // Starts the board as the program does: its sounds decoded ahead, then the start-up.
 BoardWindow& startBoard() {
-  media::Sounds::prefetch(BoardWindow::slotWaveFiles(files::programDirectory()));
+  media::Sounds::prefetch(WindowSet::startUpWaveFiles(files::programDirectory()));
   return windows().startUp();
 }
 
