@@ -1,14 +1,12 @@
 #include "platform/SingleCopy.h"
 #include "platform/DirectoryLock.h"
+#include "platform/LocalChannel.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 namespace platform {
 
@@ -31,13 +29,6 @@ QString socketFor(const DirectoryLock& lock, const QString& programDirectory, co
   return runtimeDirectory + QStringLiteral("/tikko-") +
          QString::fromLatin1(QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex().left(16)) +
          QStringLiteral(".socket");
-}
-
-// Why the socket could not be made. Qt calls most of the system's reasons "Name error" (a
-// read-only or missing directory) or "Unknown error": a file made in the same place tells it.
-QString whyNoSocket(const QLocalServer& server, const QString& socket) {
-  QTemporaryFile probe(QFileInfo(socket).path() + QStringLiteral("/tikko-XXXXXX.probe"));
-  return probe.open() ? server.errorString() : probe.errorString();
 }
 
 }  // namespace
@@ -73,37 +64,24 @@ SingleCopy::SingleCopy(const QString& programDirectory, const QString& runtimeDi
 
 SingleCopy::~SingleCopy() = default;
 
-QString SingleCopy::socketPath() const { return server_ && server_->isListening() ? server_->fullServerName() : QString(); }
+QString SingleCopy::socketPath() const { return listener_ ? listener_->name() : QString(); }
 
 bool SingleCopy::askFirstToFront(const QString& socket) {
-  QLocalSocket first;
-  first.connectToServer(socket);
-  if (!first.waitForConnected(connectWaitMs)) {
-    problem_ = QStringLiteral("no copy answers at %1 (%2)").arg(socket, first.errorString());
-    return false;
-  }
-  first.write("front\n");
-  const bool sent = first.waitForBytesWritten(connectWaitMs);
-  if (!sent) problem_ = QStringLiteral("the copy at %1 took no request (%2)").arg(socket, first.errorString());
-  first.disconnectFromServer();
-  return sent;
+  QString why;
+  if (tellListener(socket, "front\n", connectWaitMs, &why)) return true;
+  problem_ = QStringLiteral("no copy answers at %1 (%2)").arg(socket, why);
+  return false;
 }
 
 void SingleCopy::listen(const QString& socket) {
-  server_ = new QLocalServer(this);
-  // A socket there now is one a copy that crashed left behind: no running copy has it (the
-  // first holds the lock; one without the lock has just found nobody answering on it).
-  QLocalServer::removeServer(socket);
-  if (!server_->listen(socket)) {
+  listener_ = new LocalListener(this);
+  if (!listener_->listen(socket)) {
     addProblem(QStringLiteral("cannot listen at %1 (%2): a later copy cannot bring this board to the front")
-                   .arg(socket, whyNoSocket(*server_, socket)));
+                   .arg(socket, listener_->why()));
     return;
   }
-  connect(server_, &QLocalServer::newConnection, this, [this] {
-    while (QLocalSocket* later = server_->nextPendingConnection()) {
-      connect(later, &QLocalSocket::disconnected, later, &QObject::deleteLater);
-      if (bringToFront_) bringToFront_();
-    }
+  listener_->onConnection([this] {
+    if (bringToFront_) bringToFront_();
   });
 }
 

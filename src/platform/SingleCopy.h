@@ -13,11 +13,10 @@
 #include <functional>
 #include <memory>
 
-class QLocalServer;
-
 namespace platform {
 
 class DirectoryLock;
+class LocalListener;
 
 class SingleCopy : public QObject {
  public:
@@ -52,7 +51,7 @@ class SingleCopy : public QObject {
   void addProblem(const QString& what);
 
   std::unique_ptr<DirectoryLock> lock_;
-  QLocalServer* server_ = nullptr;  // owned by this object
+  LocalListener* listener_ = nullptr;  // owned by this object
   std::function<void()> bringToFront_;
   Standing standing_ = Standing::First;
   bool askedFirstToFront_ = false;
