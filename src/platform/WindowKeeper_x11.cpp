@@ -39,7 +39,11 @@ namespace platform::x11 {
 namespace {
 
 constexpr int settleMs = 30;       // lets the window manager finish what it is doing
-constexpr int checkEveryMs = 500;  // for what a window manager changes without a word
+// For what a window manager changes without a word: looks every half second for five seconds
+// after anything happened (a window kept, a change reported, something put back), then
+// waits quietly for the next report, so that a board at rest never wakes.
+constexpr int checkEveryMs = 500;
+constexpr int looksAfterChange = 10;
 constexpr std::uint32_t allWorkspaces = 0xFFFFFFFF;
 constexpr std::uint32_t fromPager = 2;
 constexpr std::uint32_t stateAdd = 1;
@@ -104,7 +108,10 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     soon_.setInterval(settleMs);
     connect(&soon_, &QTimer::timeout, this, &Keeper::reconcile);
     every_.setInterval(checkEveryMs);
-    connect(&every_, &QTimer::timeout, this, &Keeper::reconcile);
+    connect(&every_, &QTimer::timeout, this, [this] {
+      reconcile();
+      if (--looksLeft_ <= 0) every_.stop();
+    });
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
       if (w && !isPopup(w)) front_ = w;
     });
@@ -124,7 +131,7 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id, desktop_, XCB_ATOM_CARDINAL, 32, 1, &allWorkspaces);
     holdWindowState(window, "_NET_WM_STATE_STICKY", AskAgain::whenMissing);
     xcb_flush(c_);
-    if (!every_.isActive()) every_.start();
+    lookForAWhile();
   }
 
   void release(QWindow* window) {
@@ -159,6 +166,12 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
  private:
   void checkSoon() {
     if (!soon_.isActive()) soon_.start();
+    lookForAWhile();
+  }
+
+  void lookForAWhile() {
+    looksLeft_ = looksAfterChange;
+    if (!every_.isActive()) every_.start();
   }
 
   // A window manager may go on naming a window of ours active after we hid it.
@@ -254,6 +267,7 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
       // (fluxbox does not): the grown-up's program gets the front once, when it appears.
       ask(started, activeWindow_, {fromPager, lastTime_, XCB_NONE, 0, 0});
       xcb_flush(c_);
+      lookForAWhile();
       return;
     }
     const auto active = xcb_window_t(firstValue(c_, root_, activeWindow_, XCB_ATOM_WINDOW, XCB_NONE));
@@ -265,7 +279,10 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     const bool frontTaken =
         !mayHaveFront(active) || (top != XCB_NONE && !mayHaveFront(top)) || frontMissed;
     if (frontTaken || unmapped) bringToFront(unmapped);
-    if (asked_) xcb_flush(c_);
+    if (asked_) {
+      xcb_flush(c_);
+      lookForAWhile();
+    }
   }
 
   // Raises and activates the window of ours that had the focus last (or the kept one shown
@@ -290,6 +307,7 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
   QPointer<QWindow> front_;  // our window that had the focus last, or the kept one shown last
   QTimer soon_;
   QTimer every_;
+  int looksLeft_ = 0;  // of every_'s, before it stops
   xcb_timestamp_t lastTime_ = XCB_CURRENT_TIME;  // the X server's time at its last report
   bool asked_ = false;
   std::vector<std::uint32_t> startedWindowsSeen_;  // windows of programs we started, seen mapped

@@ -4,6 +4,7 @@
 #include "app/BoardWindow.h"
 #include "app/TitleWindow.h"
 #include "board/BoardDir.h"
+#include "media/ThreadWatch.h"
 #include "platform/KeyLock.h"
 #include "platform/Programs.h"
 #include "support/Windows.h"
@@ -141,6 +142,7 @@ class PlatformX11Test : public QObject {
   void clearingTheLockReleases();
   void processEndReleasesTheGrab();
   void windowsStayOffTheTaskBar();
+  void restingBoardNeverWakes();
   void volumeProgramGetsTheKeys();
   void xwaylandIsAskedToLetTheGrabThrough();
 
@@ -295,6 +297,21 @@ static QStringList windowStates(const QWidget& window) {
 
 // The board and the title window have no button on the task bar, also once the title window
 // is back, maximised in a new native window, and the board has been hidden and shown again.
+// Kept full screen and in front, the board at rest waits for the window manager's reports:
+// once the looks after its start are over, the interface thread sleeps through.
+void PlatformX11Test::restingBoardNeverWakes() {
+  startBoard();
+  QTRY_VERIFY_WITH_TIMEOUT(lockHeld(), 10000);
+  QTest::qWait(6000);  // the keeper looks again for five seconds after the last change
+  const long before = interfaceThreadSleeps();
+  QVERIFY(before >= 0);
+  QEventLoop rest;
+  QTimer::singleShot(2000, &rest, &QEventLoop::quit);
+  rest.exec();
+  const long woken = interfaceThreadSleeps() - before;
+  QVERIFY2(woken <= 2, qPrintable(QString::number(woken)));  // the timer that ends the wait
+}
+
 void PlatformX11Test::windowsStayOffTheTaskBar() {
   BoardWindow& board = startBoard();
   TitleWindow& title = windows().title();
