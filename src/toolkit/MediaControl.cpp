@@ -1,6 +1,5 @@
 #include "toolkit/MediaControl.h"
 
-#include <QHBoxLayout>
 #include <QMetaMethod>
 #include <QPushButton>
 
@@ -11,13 +10,8 @@ MediaControl::MediaControl(QWidget* parent)
       device_(new MediaDevice(this)),
       play_(new QPushButton(QStringLiteral("\u25B6"), this)),
       record_(new QPushButton(QStringLiteral("\u25CF"), this)) {
-  auto* bar = new QHBoxLayout(this);
-  bar->setContentsMargins(0, 0, 0, 0);
-  bar->setSpacing(0);
   play_->setObjectName(QStringLiteral("Play"));
   record_->setObjectName(QStringLiteral("Record"));
-  bar->addWidget(play_);
-  bar->addWidget(record_);
   connect(play_, &QAbstractButton::clicked, this, &MediaControl::PlayClick);
   connect(record_, &QAbstractButton::clicked, this, &MediaControl::RecordClick);
   connect(device_, &MediaDevice::statusTick, this, [this] {
@@ -28,6 +22,15 @@ MediaControl::MediaControl(QWidget* parent)
 }
 
 MediaControl::~MediaControl() { delete device_; }  // closes the device before the bar goes
+
+// The bar's two halves. Not a layout: one would ask the buttons for their sizes, and so load
+// their font and its fallbacks for the symbols, at the start-up, for 42 bars of which the
+// start-up shows none.
+void MediaControl::resizeEvent(QResizeEvent*) {
+  const int half = width() / 2;
+  play_->setGeometry(0, 0, half, height());
+  record_->setGeometry(half, 0, width() - half, height());
+}
 
 void MediaControl::setTabStop(bool on) { setFocusPolicy(on ? Qt::TabFocus : Qt::ClickFocus); }
 

@@ -91,6 +91,7 @@ class MediaControl : public QWidget {
   // The status timer runs only while StatusUpdate has a receiver, so idle devices cost nothing.
   void connectNotify(const QMetaMethod& signal) override;
   void disconnectNotify(const QMetaMethod& signal) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   MediaDevice* device_;  // owned by the control
