@@ -19,6 +19,8 @@ constexpr tk::ControlSpec title[] = {
      .font = {"MS Sans Serif", 13.5}, .visible = false},
 };
 
+constexpr const char* titleBitmap = ":/stored/title.bmp";
+
 constexpr tk::WindowId activityWindows[] = {tk::WindowId::Board, tk::WindowId::ColorsShapes,
                                             tk::WindowId::ChalkBoard};
 
@@ -37,7 +39,7 @@ TitleWindow::TitleWindow(tk::Windows& windows) : windows_(windows) {
   picture_->setObjectName(QStringLiteral("picture"));
   picture_->setStretch(false);
   picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  picture_->setPicture(tk::readPicture(QStringLiteral(":/stored/title.bmp")));
+  picture_->setPicture(tk::readPicture(titleBitmap));
   picture_->move(client()->designOrigin());
 
   tk::buildControls(client(), title);
@@ -55,6 +57,7 @@ TitleWindow::TitleWindow(tk::Windows& windows) : windows_(windows) {
 // Its size is the screen's at once, before the window system has maximised it: the size
 // that FitWindows centres on.
 void TitleWindow::showTitle() {
+  if (released_ && picture_->picture().isNull()) picture_->setPicture(tk::readPicture(titleBitmap));
   released_ = false;
   if (const QScreen* s = screen()) setGeometry(s->availableGeometry());
   // Mapped, the window is its back colour at once, never the black of an empty screen
@@ -144,6 +147,7 @@ void TitleWindow::settle() {
     // A new native window is maximised only by a change of state: showTitle makes one.
     setWindowState(Qt::WindowNoState);
     destroy();  // the native window and its back buffer go; showing makes new ones
+    picture_->setPicture(QPixmap());  // and the bitmap, read again then
   } else if (!shown && released_) {
     showTitle();
   }

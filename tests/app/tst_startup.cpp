@@ -303,8 +303,8 @@ void StartupTest::titleGoesWhileCovered_data() {
 }
 
 // At start-up the title is the first window painted, before the board; while an activity
-// window is on the screen the title window has no native window and is not painted; once
-// none is, it is back, maximised, painted, with its button.
+// window is on the screen the title window has no native window and no bitmap, and is not
+// painted; once none is, it is back, maximised, painted, with its bitmap and its button.
 void StartupTest::titleGoesWhileCovered() {
   QFETCH(Uncover, way);
   int titlePaints = 0;
@@ -318,6 +318,7 @@ void StartupTest::titleGoesWhileCovered() {
   TitleWindow& title = windows().title();
   QTRY_VERIFY(onScreen(board));
   QTRY_VERIFY(released(title));
+  QVERIFY(find<tk::Image>(title, "picture")->picture().isNull());
   QTRY_VERIFY(firstPainted.contains(u"Form1"));
   QCOMPARE(firstPainted.first(), QStringLiteral("Form4"));
   titlePaints = 0;
@@ -349,6 +350,7 @@ void StartupTest::titleGoesWhileCovered() {
   }
   QTRY_VERIFY(onScreen(title));
   QTRY_VERIFY(titlePaints > 0);
+  QCOMPARE(find<tk::Image>(title, "picture")->picture().size(), QSize(500, 400));
   QVERIFY(title.windowState().testFlag(Qt::WindowMaximized));
   QVERIFY(title.windowHandle()->windowStates().testFlag(Qt::WindowMaximized));  // asked of the window system
   QVERIFY(find<tk::Button>(title, "Command1")->isVisible());
