@@ -39,11 +39,11 @@ namespace platform::x11 {
 namespace {
 
 constexpr int settleMs = 30;       // lets the window manager finish what it is doing
-// For what a window manager changes without a word: looks every half second for five seconds
+// For what a window manager changes without a word: looks every half second for two seconds
 // after anything happened (a window kept, a change reported, something put back), then
 // waits quietly for the next report, so that a board at rest never wakes.
 constexpr int checkEveryMs = 500;
-constexpr int looksAfterChange = 10;
+constexpr int looksAfterChange = 4;
 constexpr std::uint32_t allWorkspaces = 0xFFFFFFFF;
 constexpr std::uint32_t fromPager = 2;
 constexpr std::uint32_t stateAdd = 1;

@@ -302,7 +302,7 @@ static QStringList windowStates(const QWidget& window) {
 void PlatformX11Test::restingBoardNeverWakes() {
   startBoard();
   QTRY_VERIFY_WITH_TIMEOUT(lockHeld(), 10000);
-  QTest::qWait(6000);  // the keeper looks again for five seconds after the last change
+  QTest::qWait(3000);  // the keeper looks again for two seconds after the last change
   const long before = interfaceThreadSleeps();
   QVERIFY(before >= 0);
   QEventLoop rest;
