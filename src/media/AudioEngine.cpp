@@ -137,7 +137,9 @@ void AudioEngine::openOutputAhead() {
   // SDL's audio is touched from that thread alone until get() hands the card over.
   d.cardOpening = std::async(std::launch::async, [] {
     media::nameThisThread("tikko-opencard");
-    return media::SdlOutput::open(defaultRate, defaultPeriod);
+    auto card = media::SdlOutput::open(defaultRate, defaultPeriod);
+    media::endSdlOnThisThread();
+    return card;
   });
 }
 

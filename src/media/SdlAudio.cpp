@@ -38,6 +38,8 @@ bool initSdlAudio() {
   return state == AudioState::Up;
 }
 
+void endSdlOnThisThread() { SDL_TLSCleanup(); }
+
 void quitSdlAudio() {
   if (state == AudioState::Up) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   state = AudioState::NotTried;

@@ -11,5 +11,8 @@ bool initSdlAudio();
 // devices coming and going on threads of their own); every device must be closed first.
 // The next initSdlAudio() starts it again.
 void quitSdlAudio();
+// Frees what SDL keeps for the calling thread (its error text among it): a thread SDL did not
+// start calls it before it ends, or that memory stays behind.
+void endSdlOnThisThread();
 
 }  // namespace media
