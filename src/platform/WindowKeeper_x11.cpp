@@ -26,6 +26,7 @@
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -44,6 +45,7 @@ constexpr int settleMs = 30;       // lets the window manager finish what it is 
 // waits quietly for the next report, so that a board at rest never wakes.
 constexpr int checkEveryMs = 500;
 constexpr int looksAfterChange = 4;
+constexpr int menuCloseMs = 1000;  // a menu closes within this of its item's window showing
 constexpr std::uint32_t allWorkspaces = 0xFFFFFFFF;
 constexpr std::uint32_t fromPager = 2;
 constexpr std::uint32_t stateAdd = 1;
@@ -113,7 +115,11 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
       if (--looksLeft_ <= 0) every_.stop();
     });
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
-      if (w && !isPopup(w)) front_ = w;
+      if (!w || isPopup(w)) return;
+      // A menu that closes gives Qt's focus back to the window it opened from, also when its
+      // item has just shown another window of ours: that one keeps the front it was given.
+      if (shownLast_ && shownLast_ != w && shownLast_->isVisible() && sinceShown_.elapsed() < menuCloseMs) return;
+      front_ = w;
     });
     qGuiApp->installNativeEventFilter(this);
   }
@@ -126,6 +132,8 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
       if (w == window) return;
     kept_.push_back(window);
     front_ = window;  // a window shown over ours comes to the front, taken from it or not
+    shownLast_ = window;
+    sinceShown_.start();
     // Asked before the mapping, so that the window manager takes the window with them.
     const auto id = xcb_window_t(window->winId());
     xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id, desktop_, XCB_ATOM_CARDINAL, 32, 1, &allWorkspaces);
@@ -305,6 +313,8 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
   xcb_window_t root_;
   std::vector<QPointer<QWindow>> kept_;  // not owned: the windows' owners delete them
   QPointer<QWindow> front_;  // our window that had the focus last, or the kept one shown last
+  QPointer<QWindow> shownLast_;  // the kept window shown last, and since when
+  QElapsedTimer sinceShown_;
   QTimer soon_;
   QTimer every_;
   int looksLeft_ = 0;  // of every_'s, before it stops
