@@ -57,7 +57,7 @@ TitleWindow::TitleWindow(tk::Windows& windows) : windows_(windows) {
 // Its size is the screen's at once, before the window system has maximised it: the size
 // that FitWindows centres on.
 void TitleWindow::showTitle() {
-  if (released_ && picture_->picture().isNull()) picture_->setPicture(tk::readPicture(titleBitmap));
+  if (picture_->picture().isNull()) picture_->setPicture(tk::readPicture(titleBitmap));  // given back while covered
   released_ = false;
   if (const QScreen* s = screen()) setGeometry(s->availableGeometry());
   // Mapped, the window is its back colour at once, never the black of an empty screen

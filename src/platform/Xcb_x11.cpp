@@ -17,10 +17,7 @@ namespace {
 constexpr std::uint32_t stateAdd = 1;
 constexpr std::uint32_t fromApplication = 1;
 
-xcb_atom_t netWmState(xcb_connection_t* c) {
-  static const xcb_atom_t state = atom(c, "_NET_WM_STATE");
-  return state;
-}
+xcb_atom_t netWmState(xcb_connection_t* c) { return atom(c, "_NET_WM_STATE"); }
 
 void askForState(xcb_connection_t* c, xcb_window_t id, xcb_atom_t wanted) {
   tellRoot(c, id, netWmState(c), {stateAdd, wanted, 0, fromApplication, 0});

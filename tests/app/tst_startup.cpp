@@ -193,12 +193,8 @@ void StartupTest::restingBoardNeverWakes() {
     QTRY_VERIFY(onScreen(windows().chalkBoard()));
   }
   QTest::qWait(200);  // what the start-up left queued
-  const long before = interfaceThreadSleeps();
-  QVERIFY(before >= 0);
-  QEventLoop rest;
-  QTimer::singleShot(3000, &rest, &QEventLoop::quit);
-  rest.exec();
-  const long woken = interfaceThreadSleeps() - before;
+  const long woken = interfaceThreadSleepsAtRest(3000);
+  QVERIFY(woken >= 0);
   QVERIFY2(woken <= 2, qPrintable(QString::number(woken)));  // the timer that ends the wait
 }
 

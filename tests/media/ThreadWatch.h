@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 
 namespace threadwatch {
 
@@ -45,4 +47,16 @@ inline long threadSwitches(const QByteArray& prefix) {
 // its name (FluidSynth's OpenMP team loading a SoundFont, for one).
 inline long interfaceThreadSleeps() {
   return threadwatch::switchesOf(QStringLiteral("/proc/self/task/%1").arg(getpid()), false);
+}
+
+// How often the interface thread went to sleep while its event loop ran `ms` milliseconds with
+// nothing of the caller's to do; the timer that ends the wait counts for one or two. -1 when
+// the count cannot be read.
+inline long interfaceThreadSleepsAtRest(int ms) {
+  const long before = interfaceThreadSleeps();
+  if (before < 0) return -1;
+  QEventLoop rest;
+  QTimer::singleShot(ms, &rest, &QEventLoop::quit);
+  rest.exec();
+  return interfaceThreadSleeps() - before;
 }

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <functional>
 
 #include "media/AudioEngine.h"
 #include "media/MediaDevice.h"
@@ -49,6 +50,8 @@ class TestSdlOutput : public QObject {
   void outputRestsAfterLoudSoundsOverlapped();
 
  private:
+  void playToneAndHear(const std::function<void()>& opened);
+
   QTemporaryDir card_;
   std::vector<float> input_;
 };
@@ -78,31 +81,27 @@ void TestSdlOutput::cardOpenedAheadIsTheOneThatPlays() {
   engine.openOutputAhead();  // one opening at a time
   QTRY_COMPARE(sdlOutputThreads(), 1);
 
-  ProgramDir dir(ProgramDir::Seed::Empty);
-  dir.writeTone(QStringLiteral("a.WAV"), 440, 300);
-  MediaDevice dev;
-  dev.setDeviceType(QStringLiteral("WaveAudio"));
-  dev.setFileName(dir.file(QStringLiteral("a.WAV")));
-  dev.run(QStringLiteral("open"));
-  QCOMPARE(sdlOutputThreads(), 1);
-  const QString out = card_.filePath(QStringLiteral("out.raw"));
-  const qint64 before = QFile(out).size();
-  dev.run(QStringLiteral("play"));
-  QTRY_VERIFY_WITH_TIMEOUT(!dev.isPlaying(), 10000);
-  QTRY_VERIFY_WITH_TIMEOUT(QFile(out).size() > before + 4 * rate, 10000);
-  const Match heard = findSound(readFloats(out), rate, dir.file(QStringLiteral("a.WAV")));
-  QVERIFY2(heard.found, qPrintable(QString::number(heard.score)));
+  playToneAndHear([] { QCOMPARE(sdlOutputThreads(), 1); });
 }
 
 void TestSdlOutput::playedSoundReachesTheCard() {
+  playToneAndHear([] {
+    QCOMPARE(AudioEngine::instance().sampleRate(), rate);
+    QVERIFY(AudioEngine::instance().periodFrames() >= 128 && AudioEngine::instance().periodFrames() <= 512);
+  });
+}
+
+// Opens a device on a tone, runs `opened`, plays the tone once and finds it in what the card
+// wrote.
+void TestSdlOutput::playToneAndHear(const std::function<void()>& opened) {
   ProgramDir dir(ProgramDir::Seed::Empty);
   dir.writeTone(QStringLiteral("a.WAV"), 440, 300);
   MediaDevice dev;
   dev.setDeviceType(QStringLiteral("WaveAudio"));
   dev.setFileName(dir.file(QStringLiteral("a.WAV")));
   dev.run(QStringLiteral("open"));
-  QCOMPARE(AudioEngine::instance().sampleRate(), rate);
-  QVERIFY(AudioEngine::instance().periodFrames() >= 128 && AudioEngine::instance().periodFrames() <= 512);
+  opened();
+  if (QTest::currentTestFailed()) return;
   dev.run(QStringLiteral("play"));
   dev.run(QStringLiteral("prev"));
   QTRY_VERIFY_WITH_TIMEOUT(!dev.isPlaying(), 10000);

@@ -303,12 +303,8 @@ void PlatformX11Test::restingBoardNeverWakes() {
   startBoard();
   QTRY_VERIFY_WITH_TIMEOUT(lockHeld(), 10000);
   QTest::qWait(3000);  // the keeper looks again for two seconds after the last change
-  const long before = interfaceThreadSleeps();
-  QVERIFY(before >= 0);
-  QEventLoop rest;
-  QTimer::singleShot(2000, &rest, &QEventLoop::quit);
-  rest.exec();
-  const long woken = interfaceThreadSleeps() - before;
+  const long woken = interfaceThreadSleepsAtRest(2000);
+  QVERIFY(woken >= 0);
   QVERIFY2(woken <= 2, qPrintable(QString::number(woken)));  // the timer that ends the wait
 }
 
